@@ -1,0 +1,18 @@
+import { defineConfig } from 'vite';
+
+// The interface lives in ui/; the build lands in dist/ at the repository root,
+// where the native host's build step picks it up and embeds it.
+export default defineConfig({
+  root: 'ui',
+  base: './',
+  build: {
+    outDir: '../dist',
+    emptyOutDir: true,
+    assetsInlineLimit: 0,
+  },
+  test: {
+    root: '.',
+    include: ['ui/**/*.test.{ts,tsx}'],
+    environment: 'node',
+  },
+});
