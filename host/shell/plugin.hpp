@@ -5,6 +5,7 @@
 // the shell delivers the answer to the page on the main thread.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -48,6 +49,13 @@ struct InvokeResponse {
 // Callable from any thread, exactly once per request.
 using Responder = std::function<void(InvokeResponse)>;
 
+// What a service may know of the application it is built into.
+struct AppEnvironment {
+  std::filesystem::path data_dir;  // the per-user application folder (may not exist yet)
+  std::string identifier;          // e.g. "com.pelvar.app"
+  std::string version;             // e.g. "0.1.1"
+};
+
 class Plugin {
  public:
   virtual ~Plugin() = default;
@@ -57,6 +65,9 @@ class Plugin {
   virtual bool knows(std::string_view command) const = 0;
   // Script injected into every page before the page's own script runs; empty for none.
   virtual std::string page_script() const { return {}; }
+  // Called once when the application is built, on the main thread, in registration order,
+  // just before initialise().
+  virtual void attach(const AppEnvironment& environment) { (void)environment; }
   // Called once when the application is built, on the main thread, in registration order.
   virtual void initialise() {}
   // Runs one passed request. Called on a worker thread of the shell's pool.
