@@ -4,7 +4,7 @@ import { defineConfig } from 'vite';
 // where the native host's build step picks it up and embeds it.
 export default defineConfig({
   root: 'ui',
-  base: './',
+  base: '/',
   build: {
     outDir: '../dist',
     emptyOutDir: true,
