@@ -1,0 +1,116 @@
+// Money: amounts are whole numbers of minor units (hundredths) of their
+// currency. Conversions to TRY multiply an amount by a manual rate, and that
+// product passes 2^53 long before the amount does, so it is taken in BigInt
+// and rounded there; only the final figure comes back as a number.
+
+import type { Currency, ForeignCurrency } from '../state/types';
+
+/** The current `minorRate` of each foreign currency, read from the state when a figure is computed. */
+export type RateTable = Record<ForeignCurrency, number>;
+
+/** A foreign-currency debt in TRY at its entry rate and at today's rate; a positive difference is a loss. */
+export interface FxDifference {
+  entryTryMinor: number;
+  currentTryMinor: number;
+  differenceMinor: number;
+}
+
+/** Weekday names indexed like a marketplace's `paymentWeekday`, Sunday first. */
+export const WEEKDAY_NAMES: readonly string[] = [
+  'Pazar',
+  'Pazartesi',
+  'Salı',
+  'Çarşamba',
+  'Perşembe',
+  'Cuma',
+  'Cumartesi',
+];
+
+/** BigInt division rounded to the nearest whole number, halves toward positive infinity. */
+function divideRoundingHalfUp(numerator: bigint, denominator: bigint): bigint {
+  const shifted = 2n * numerator + denominator;
+  const twice = 2n * denominator;
+  const quotient = shifted / twice;
+  // BigInt division truncates toward zero; floor is wanted.
+  return shifted % twice < 0n ? quotient - 1n : quotient;
+}
+
+/** amount × rate / 100, rounded half up; exact whenever both are whole numbers. */
+function convertAtRate(amountMinor: number, minorRate: number): number {
+  if (Number.isInteger(amountMinor) && Number.isInteger(minorRate)) {
+    return Number(divideRoundingHalfUp(BigInt(amountMinor) * BigInt(minorRate), 100n));
+  }
+  // Not whole (a damaged payload): the double result is the best there is.
+  return Math.floor((amountMinor * minorRate) / 100 + 0.5);
+}
+
+export function toTryMinor(amountMinor: number, currency: Currency, rates: RateTable): number {
+  if (currency === 'TRY') return amountMinor;
+  return convertAtRate(amountMinor, rates[currency]);
+}
+
+/**
+ * The exchange-rate difference of a foreign amount. An entry rate that is
+ * missing or not above 0 is read as absent: the debt is then valued at the
+ * current rate on both sides, so it shows no difference rather than a
+ * made-up loss.
+ */
+export function fxDifference(amountMinor: number, entryRateMinor: number | undefined, currentRateMinor: number): FxDifference {
+  const entryRate = entryRateMinor !== undefined && entryRateMinor > 0 ? entryRateMinor : currentRateMinor;
+  const entryTryMinor = convertAtRate(amountMinor, entryRate);
+  const currentTryMinor = convertAtRate(amountMinor, currentRateMinor);
+  return { entryTryMinor, currentTryMinor, differenceMinor: currentTryMinor - entryTryMinor };
+}
+
+const moneyFormats = new Map<Currency, Intl.NumberFormat>();
+
+function moneyFormat(currency: Currency): Intl.NumberFormat {
+  let format = moneyFormats.get(currency);
+  if (!format) {
+    format = new Intl.NumberFormat('tr-TR', {
+      style: 'currency',
+      currency,
+      minimumFractionDigits: 2,
+      maximumFractionDigits: 2,
+    });
+    moneyFormats.set(currency, format);
+  }
+  return format;
+}
+
+/**
+ * "₺1.234,50", "-₺1.234,50", "$0,05". The locale lays out the symbol and the
+ * groups of the whole part, given as a BigInt; the two decimals are put in
+ * from the integer itself, since dividing by 100 in doubles loses the last
+ * cent of amounts near 2^53.
+ */
+export function formatMoney(amountMinor: number, currency: Currency): string {
+  const format = moneyFormat(currency);
+  if (!Number.isSafeInteger(amountMinor)) return format.format(amountMinor / 100);
+  const magnitude = BigInt(Math.abs(amountMinor));
+  const cents = String(magnitude % 100n).padStart(2, '0');
+  const text = format
+    .formatToParts(magnitude / 100n)
+    .map((part) => (part.type === 'fraction' ? cents : part.value))
+    .join('');
+  return amountMinor < 0 ? `-${text}` : text;
+}
+
+// Digits with at most one decimal point, digits on at least one side of it.
+// Exponents, hexadecimal and "Infinity" are not amounts a user types.
+const DECIMAL_TEXT = /^[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)$/;
+
+/**
+ * A typed amount in minor units, or NaN. "1.234,56" and "1 234,56" give
+ * 123456; without a comma the full stop is the decimal point ("12.5" gives
+ * 1250). The result is not checked here: the operation that receives it
+ * refuses anything that is not a positive safe integer.
+ */
+export function parseMoneyInput(text: string): number {
+  let compact = text.replace(/\s/g, '');
+  if (compact.includes(',')) compact = compact.replace(/\./g, '').replace(',', '.');
+  if (compact === '') return 0;
+  if (!DECIMAL_TEXT.test(compact)) return NaN;
+  // Math.round rounds halves toward positive infinity; + 0 turns -0 into 0.
+  return Math.round(Number(compact) * 100) + 0;
+}
