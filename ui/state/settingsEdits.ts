@@ -1,0 +1,85 @@
+// The holiday list and the two manual exchange rates, as kept on the settings
+// page. Each edit takes a payload and gives a new one, or throws an Error whose
+// message is the Turkish text the settings page shows; the payload handed in
+// is never changed.
+
+import {
+  ISO_DAY_PATTERN,
+  makePrefixedId,
+  type AppState,
+  type ForeignCurrency,
+  type Holiday,
+  type HolidayInput,
+  type HolidayKind,
+  type Timestamp,
+} from './types';
+
+const MAX_HOLIDAY_NAME_LENGTH = 100;
+
+/** Normalisation passes `holidays` unexamined; a payload without a list has none. */
+function holidaysOf(state: AppState): Holiday[] {
+  return Array.isArray(state.holidays) ? state.holidays : [];
+}
+
+export interface ValidHoliday {
+  date: string;
+  name: string;
+  kind: HolidayKind;
+}
+
+/** Checks a holiday input; `editingId` names the holiday being changed. */
+export function validateHoliday(state: AppState, input: HolidayInput, editingId?: string): ValidHoliday {
+  const name = input.name.trim();
+  if (name === '') throw new Error('Tatil adı zorunludur.');
+  if (name.length > MAX_HOLIDAY_NAME_LENGTH) throw new Error('Tatil adı 100 karakterden uzun olamaz.');
+  if (!ISO_DAY_PATTERN.test(input.date)) throw new Error('Geçerli bir tatil tarihi seçin.');
+  if (holidaysOf(state).some((h) => h.id !== editingId && h.date === input.date)) {
+    throw new Error('Bu tarih zaten tatil listesinde.');
+  }
+  return { date: input.date, name, kind: input.kind };
+}
+
+/** Earliest first; Array.prototype.sort is stable, so equal dates keep their order. */
+function sortByDate(holidays: Holiday[]): Holiday[] {
+  return holidays.sort((a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : 0));
+}
+
+function requireHoliday(state: AppState, id: string | undefined): void {
+  if (!holidaysOf(state).some((h) => h.id === id)) throw new Error('Tatil kaydı bulunamadı.');
+}
+
+export function addHoliday(state: AppState, input: HolidayInput): AppState {
+  const checked = validateHoliday(state, input);
+  const next = structuredClone(state);
+  next.holidays = sortByDate([...holidaysOf(next), { id: makePrefixedId('holiday'), ...checked }]);
+  return next;
+}
+
+export function updateHoliday(state: AppState, input: HolidayInput): AppState {
+  requireHoliday(state, input.id);
+  const checked = validateHoliday(state, input, input.id);
+  const next = structuredClone(state);
+  next.holidays = sortByDate(next.holidays.map((h) => (h.id === input.id ? { ...h, ...checked } : h)));
+  return next;
+}
+
+export function deleteHoliday(state: AppState, id: string): AppState {
+  requireHoliday(state, id);
+  const next = structuredClone(state);
+  next.holidays = next.holidays.filter((h) => h.id !== id);
+  return next;
+}
+
+/** Replaces the currency's whole rate value with exactly the rate and its time. */
+export function setExchangeRate(
+  state: AppState,
+  currency: ForeignCurrency,
+  minorRate: number,
+  updatedAt: Timestamp,
+): AppState {
+  if (!Number.isSafeInteger(minorRate) || minorRate <= 0) throw new Error('Kur sıfırdan büyük olmalıdır.');
+  if (updatedAt.trim() === '') throw new Error('Kur güncelleme zamanı zorunludur.');
+  const next = structuredClone(state);
+  next.exchangeRates = { ...next.exchangeRates, [currency]: { minorRate, updatedAt } };
+  return next;
+}
