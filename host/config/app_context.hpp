@@ -15,6 +15,7 @@
 
 #include "config/permissions.hpp"
 #include "config/semantic_version.hpp"
+#include "config/web_address.hpp"
 
 namespace pelvar::assets {
 class EmbeddedAssetTable;
@@ -83,13 +84,6 @@ struct WindowSpec {
   bool javascript_disabled = false;
   std::optional<std::string> data_directory;
   bool form_autofill = true;
-};
-
-// An address split into its parts; the development address is kept in this form.
-struct WebAddress {
-  std::string scheme;
-  std::string authority;  // host, with ":port" when one is given
-  std::string path;       // everything after the authority, including query and fragment
 };
 
 struct HostConfig {
