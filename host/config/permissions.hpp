@@ -74,9 +74,9 @@ std::optional<std::vector<CommandGrant>> resolve_command_access(const Authority&
 
 // What the shell serves itself; decides which pages count as local.
 struct ShellAddresses {
-  std::string asset_scheme;  // scheme of the asset address, e.g. "pelvar"
+  std::string asset_scheme;  // scheme of the asset address in lower case, e.g. "pelvar"
   std::string asset_authority;  // host (and ":port", if any) of the asset address
-  std::vector<std::string> custom_schemes;  // further schemes the shell serves; pages there are local
+  std::vector<std::string> custom_schemes;  // further schemes the shell serves (lower case); local
   // The shell's internal channel-fetch command key, which is never refused; empty when the shell
   // has none.
   std::string channel_fetch_key;
