@@ -1,0 +1,200 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { decodeBackup } from './backup';
+import { createDefaultState } from './defaultState';
+import {
+  CORRUPT_PAYLOAD_MESSAGE,
+  REFUSED_PAYLOAD_MESSAGE,
+  SELECT_PAYLOAD_SQL,
+  UPSERT_PAYLOAD_SQL,
+  createLocalStorageStore,
+  createStateStore,
+  isDesktopShell,
+} from './stores';
+import type { AppState } from './types';
+
+/**
+ * The host's SQL service as the bridge exposes it: row 1 of app_state, the
+ * upsert and the select, refusals as plain texts. `hold` makes executes wait
+ * until the test releases them, to overlap saves.
+ */
+function fakeHost(initialPayload?: string) {
+  const host = {
+    row: initialPayload === undefined ? undefined : { payload: initialPayload, updated_at: '2026-07-01 10:00:00' },
+    calls: [] as string[],
+    refuse: new Set<string>(),
+    hold: false,
+    held: [] as (() => void)[],
+    bridge: {
+      invoke: async (cmd: string, payload?: unknown): Promise<unknown> => {
+        host.calls.push(cmd);
+        if (host.refuse.has(cmd)) throw `Command ${cmd} not allowed by ACL`;
+        const args = payload as { db: string; query?: string; values?: unknown[] };
+        if (cmd === 'plugin:sql|load') return args.db;
+        expect(args.db).toBe('sqlite:pelvar.db');
+        if (cmd === 'plugin:sql|select') {
+          expect([args.query, args.values]).toEqual([SELECT_PAYLOAD_SQL, []]);
+          return host.row ? [{ payload: host.row.payload }] : [];
+        }
+        if (cmd === 'plugin:sql|execute') {
+          expect(args.query).toBe(UPSERT_PAYLOAD_SQL);
+          expect(args.values).toHaveLength(1);
+          if (host.hold) await new Promise<void>((release) => host.held.push(release));
+          host.row = { payload: args.values![0] as string, updated_at: '2026-07-12 06:30:00' };
+          return [1, 1];
+        }
+        throw `unknown command ${cmd}`;
+      },
+    },
+  };
+  vi.stubGlobal('window', { __PELVAR_BRIDGE__: host.bridge });
+  return host;
+}
+
+function memoryStorage(initial: Record<string, string> = {}) {
+  const data = new Map(Object.entries(initial));
+  return {
+    data,
+    getItem: (key: string) => data.get(key) ?? null,
+    setItem: (key: string, value: string) => void data.set(key, value),
+  };
+}
+
+function withNote(note: string): AppState {
+  const state = createDefaultState();
+  state.cards[0].note = note;
+  return state;
+}
+
+const flush = () => new Promise((r) => setTimeout(r, 0));
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+});
+
+describe('isDesktopShell and createStateStore', () => {
+  it('picks the store by the presence of the bridge object only', async () => {
+    expect(isDesktopShell()).toBe(false);
+    vi.stubGlobal('window', {});
+    expect(isDesktopShell()).toBe(false);
+    const host = fakeHost();
+    expect(isDesktopShell()).toBe(true);
+    await createStateStore().load();
+    expect(host.calls[0]).toBe('plugin:sql|load');
+  });
+});
+
+describe('SQLite store', () => {
+  it('writes the default state on the first start, and only then', async () => {
+    const host = fakeHost();
+    const store = createStateStore();
+    expect(await store.load()).toEqual(createDefaultState());
+    expect(host.calls).toEqual(['plugin:sql|load', 'plugin:sql|select', 'plugin:sql|execute']);
+    expect(host.row!.payload).toBe(JSON.stringify(createDefaultState()));
+
+    host.calls = [];
+    expect(await store.load()).toEqual(createDefaultState());
+    expect(host.calls).toEqual(['plugin:sql|load', 'plugin:sql|select']);
+  });
+
+  it('gives an old stored payload normalised without writing it back', async () => {
+    const old = JSON.stringify({ schemaVersion: 2, cards: [{ id: 'card-world' }], statements: [] });
+    const host = fakeHost(old);
+    const state = await createStateStore().load();
+    expect(state.schemaVersion).toBe(5);
+    expect(state.cards[0].origin).toBe('demo');
+    expect(host.row!.payload).toBe(old);
+  });
+
+  it('gives back what it saved, and keeps the last good row when a save is refused', async () => {
+    const host = fakeHost();
+    const store = createStateStore();
+    await store.save(withNote('bir'));
+    expect(await store.load()).toEqual(withNote('bir'));
+    expect(host.row!.payload).not.toMatch(/\n| {2}/);
+
+    host.refuse.add('plugin:sql|execute');
+    await expect(store.save(withNote('iki'))).rejects.toBe('Command plugin:sql|execute not allowed by ACL');
+    expect(JSON.parse(host.row!.payload).cards[0].note).toBe('bir');
+  });
+
+  it.each([
+    ['a text that is not JSON', '{"schemaVersion":5,"cards":[', CORRUPT_PAYLOAD_MESSAGE],
+    ['a payload of a later version', JSON.stringify({ ...createDefaultState(), schemaVersion: 6 }), REFUSED_PAYLOAD_MESSAGE],
+    ['an empty text', '', CORRUPT_PAYLOAD_MESSAGE],
+  ])('refuses to load %s and leaves it stored', async (_, stored, message) => {
+    const host = fakeHost(stored);
+    await expect(createStateStore().load()).rejects.toThrowError(new Error(message));
+    expect(host.row!.payload).toBe(stored);
+    expect(host.calls).not.toContain('plugin:sql|execute');
+  });
+
+  it.each(['plugin:sql|load', 'plugin:sql|select'])('turns a refused %s at load into a Turkish error', async (cmd) => {
+    const host = fakeHost();
+    host.refuse.add(cmd);
+    await expect(createStateStore().load()).rejects.toThrowError(
+      new Error(`Kayıtlı veriler okunamadı. Ayrıntı: Command ${cmd} not allowed by ACL`),
+    );
+    expect(host.row).toBeUndefined();
+  });
+
+  it('never lets an older overlapping save land after a newer one', async () => {
+    const host = fakeHost();
+    const store = createStateStore();
+    host.hold = true;
+    const saves = ['bir', 'iki', 'üç'].map((note) => store.save(withNote(note)));
+    for (let i = 0; i < 10 && host.held.length === 0; i++) await flush();
+    expect(host.held).toHaveLength(1);
+    host.held.shift()!();
+    for (let i = 0; i < 10 && host.held.length === 0; i++) await flush();
+    host.held.shift()!();
+    await Promise.all(saves);
+    expect(JSON.parse(host.row!.payload).cards[0].note).toBe('üç');
+    expect(host.calls.filter((c) => c === 'plugin:sql|execute')).toHaveLength(2);
+  });
+});
+
+describe('local-storage store', () => {
+  it('writes the default state under its key when nothing or the empty text is stored', async () => {
+    for (const initial of [{}, { 'pelvar:v1': '' }] as Record<string, string>[]) {
+      const storage = memoryStorage(initial);
+      expect(await createLocalStorageStore('pelvar:v1', storage).load()).toEqual(createDefaultState());
+      expect(storage.data.get('pelvar:v1')).toBe(JSON.stringify(createDefaultState()));
+    }
+  });
+
+  it('writes an old payload back in the current form', async () => {
+    const storage = memoryStorage({ k: JSON.stringify({ schemaVersion: 2, cards: [], statements: [], extra: 'kalır' }) });
+    const state = await createLocalStorageStore('k', storage).load();
+    expect(JSON.parse(storage.data.get('k')!)).toEqual(state);
+    expect(state).toMatchObject({ schemaVersion: 5, extra: 'kalır', receivables: [] });
+  });
+
+  it('leaves an unreadable payload in place and rejects with a Turkish message', async () => {
+    const storage = memoryStorage({ k: 'not json' });
+    await expect(createLocalStorageStore('k', storage).load()).rejects.toThrowError(new Error(CORRUPT_PAYLOAD_MESSAGE));
+    expect(storage.data.get('k')).toBe('not json');
+  });
+
+  it('saves the compact text and rejects with the browser error when storage is full', async () => {
+    const storage = memoryStorage();
+    const store = createLocalStorageStore('k', storage);
+    await store.save(withNote('ş • "tırnak"'));
+    expect(await store.load()).toEqual(withNote('ş • "tırnak"'));
+    expect(storage.data.get('k')).toContain('"note":"ş • \\"tırnak\\""');
+
+    const full = new Error('QuotaExceededError');
+    storage.setItem = () => {
+      throw full;
+    };
+    await expect(store.save(withNote('x'))).rejects.toBe(full);
+  });
+
+  it('uses the page local storage by default and offers the backup codec', async () => {
+    vi.stubGlobal('localStorage', memoryStorage());
+    const store = createStateStore();
+    const state = await store.load();
+    expect(localStorage.getItem('pelvar:v1')).toBe(JSON.stringify(state));
+    expect(store.importJson(store.exportJson(state))).toEqual(decodeBackup(store.exportJson(state)));
+    expect(() => store.importJson('')).toThrowError('Yedek dosyası okunamadı. Dosya bozuk veya JSON biçiminde değil.');
+  });
+});

@@ -1,0 +1,164 @@
+// The state stores: where the whole payload lives between runs. Inside the
+// desktop host it is row 1 of `app_state` in the host's SQLite database,
+// reached over the invoke bridge; in a plain browser it is one local-storage
+// value. Both keep no state of their own beyond the order of their saves.
+//
+// A stored payload that cannot be read, or that normalisation refuses (say one
+// written by a later version), is never overwritten: `load` rejects with a
+// Turkish message and writes nothing, so the user's data stays on disk until
+// they restore a backup or update the application. The default state is
+// written only when nothing at all is stored.
+
+import { decodeBackup, encodeBackup } from './backup';
+import { createDefaultState } from './defaultState';
+import { normalizeState } from './normalize';
+import { parseJson } from './safeJson';
+import { createSaveQueue } from './saveQueue';
+import type { AppState } from './types';
+
+export interface StateStore {
+  /** The payload to show: the stored one normalised, or the default state on a first start. */
+  load(): Promise<AppState>;
+  /** Stores the whole payload; settles once it (or a newer one) is stored. */
+  save(state: AppState): Promise<void>;
+  /** The backup text of a payload. */
+  exportJson(state: AppState): string;
+  /** The normalised payload of a backup text; throws with the backup messages. */
+  importJson(text: string): AppState;
+}
+
+export const DATABASE_URL = 'sqlite:pelvar.db';
+export const STORAGE_KEY = 'pelvar:v1';
+
+export const SELECT_PAYLOAD_SQL = 'SELECT payload FROM app_state WHERE id = 1';
+export const UPSERT_PAYLOAD_SQL =
+  'INSERT INTO app_state (id, payload, updated_at) VALUES (1, $1, CURRENT_TIMESTAMP) ' +
+  'ON CONFLICT(id) DO UPDATE SET payload = $1, updated_at = CURRENT_TIMESTAMP';
+
+const KEPT_DATA = ' Kayıtlı verilerinizin üzerine yazılmadı; bir yedekten geri yükleyebilirsiniz.';
+export const CORRUPT_PAYLOAD_MESSAGE = `Kayıtlı veriler okunamadı: veri bozuk veya JSON biçiminde değil.${KEPT_DATA}`;
+export const REFUSED_PAYLOAD_MESSAGE =
+  `Kayıtlı veriler bu sürümle açılamıyor: veri daha yeni bir sürüme ait ya da geçerli bir Pelvar verisi değil.${KEPT_DATA}`;
+const READ_FAILED_PREFIX = 'Kayıtlı veriler okunamadı. Ayrıntı: ';
+const FIRST_WRITE_FAILED_PREFIX = 'Başlangıç verileri veritabanına kaydedilemedi. Ayrıntı: ';
+const STORAGE_WRITE_FAILED_PREFIX = 'Veriler tarayıcının yerel deposuna yazılamadı. Ayrıntı: ';
+
+/**
+ * True inside the desktop host: the host puts its bridge object on the page's
+ * window. Checked here by name instead of through the bridge module, so a
+ * plain browser never loads that module.
+ */
+export function isDesktopShell(): boolean {
+  return globalThis.window?.__PELVAR_BRIDGE__ !== undefined;
+}
+
+function reasonText(reason: unknown): string {
+  return reason instanceof Error ? reason.message : String(reason);
+}
+
+/** A load failure as an Error with a Turkish sentence the root can show. */
+function loadFailure(prefix: string, reason: unknown): Error {
+  return new Error(prefix + reasonText(reason), { cause: reason });
+}
+
+/** The payload a stored text holds; rejects, never falls back to the default. */
+function readStoredText(text: unknown): AppState {
+  let parsed: unknown;
+  try {
+    if (typeof text !== 'string') throw new TypeError('payload is not text');
+    parsed = parseJson(text);
+  } catch (reason) {
+    throw new Error(CORRUPT_PAYLOAD_MESSAGE, { cause: reason });
+  }
+  const state = normalizeState(parsed);
+  if (!state) throw new Error(REFUSED_PAYLOAD_MESSAGE);
+  return state;
+}
+
+function toStoredText(state: AppState): string {
+  return JSON.stringify(state);
+}
+
+const backupCodec = {
+  exportJson: (state: AppState) => encodeBackup(state),
+  importJson: decodeBackup,
+};
+
+/**
+ * The store inside the host. Every load and save opens the database anew and
+ * keeps no connection. Bridge refusals reach `save`'s caller as the host's
+ * plain text; `load` turns them into an Error with a Turkish message.
+ */
+export function createSqliteStore(): StateStore {
+  const sql = () => import('./bridge/sql');
+
+  async function open() {
+    const binding = await sql();
+    return { binding, db: await binding.loadDatabase(DATABASE_URL) };
+  }
+
+  async function writeText(text: string): Promise<void> {
+    const { binding, db } = await open();
+    await binding.execute(db, UPSERT_PAYLOAD_SQL, [text]);
+  }
+
+  async function load(): Promise<AppState> {
+    let rows: { payload?: unknown }[];
+    let binding: Awaited<ReturnType<typeof sql>>;
+    let db: string;
+    try {
+      ({ binding, db } = await open());
+      rows = await binding.select<{ payload?: unknown }>(db, SELECT_PAYLOAD_SQL, []);
+    } catch (reason) {
+      throw loadFailure(READ_FAILED_PREFIX, reason);
+    }
+    if (rows.length > 0) return readStoredText(rows[0].payload);
+
+    const state = createDefaultState();
+    try {
+      await binding.execute(db, UPSERT_PAYLOAD_SQL, [toStoredText(state)]);
+    } catch (reason) {
+      throw loadFailure(FIRST_WRITE_FAILED_PREFIX, reason);
+    }
+    return state;
+  }
+
+  const enqueue = createSaveQueue(writeText);
+  return { load, save: async (state) => enqueue(toStoredText(state)), ...backupCodec };
+}
+
+type TextStorage = Pick<Storage, 'getItem' | 'setItem'>;
+
+/**
+ * The store in a plain browser: one local-storage value under `key`. A
+ * normalised payload is written back at load, so the stored text takes the
+ * current form. `storage` defaults to the page's local storage, looked up at
+ * each use (some browsers throw on merely touching it when it is disabled).
+ */
+export function createLocalStorageStore(key: string = STORAGE_KEY, storage?: TextStorage): StateStore {
+  const target = (): TextStorage => storage ?? globalThis.localStorage;
+
+  async function load(): Promise<AppState> {
+    let stored: string | null;
+    try {
+      stored = target().getItem(key);
+    } catch (reason) {
+      throw loadFailure(READ_FAILED_PREFIX, reason);
+    }
+    const state = stored !== null && stored !== '' ? readStoredText(stored) : createDefaultState();
+    try {
+      target().setItem(key, toStoredText(state));
+    } catch (reason) {
+      throw loadFailure(STORAGE_WRITE_FAILED_PREFIX, reason);
+    }
+    return state;
+  }
+
+  const enqueue = createSaveQueue((text) => target().setItem(key, text));
+  return { load, save: async (state) => enqueue(toStoredText(state)), ...backupCodec };
+}
+
+/** The SQLite store inside the host, else the local-storage store for `key`. */
+export function createStateStore(key: string = STORAGE_KEY): StateStore {
+  return isDesktopShell() ? createSqliteStore() : createLocalStorageStore(key);
+}
