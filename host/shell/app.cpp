@@ -119,6 +119,7 @@ struct App::Impl {
     webkit_uri_scheme_response_set_content_type(response, answer->content_type.c_str());
     // No Content-Security-Policy: the configuration declares none.
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Type", answer->content_type.c_str());
     soup_message_headers_append(headers, "Access-Control-Allow-Origin", kAssetOrigin);
     webkit_uri_scheme_response_set_http_headers(response, headers);
     webkit_uri_scheme_request_finish_with_response(request, response);

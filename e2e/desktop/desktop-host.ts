@@ -1,0 +1,140 @@
+// Starts the real desktop host under a private X server and drives it through WebKitGTK's own
+// WebDriver over plain HTTP. Each start gets a fresh, empty per-user data folder, so no test sees
+// another's database or browsing data.
+import { spawn, type ChildProcess } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+
+export const hostBinary = process.env.PELVAR_HOST_BINARY ?? path.join(repoRoot, 'build/host/pelvar');
+
+export interface DesktopHost {
+  /** Runs a function body in the page and returns its value (a returned promise is awaited). */
+  run<T>(body: string, ...args: unknown[]): Promise<T>;
+  title(): Promise<string>;
+  stop(): Promise<void>;
+}
+
+const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const address = server.address();
+      server.close(() => resolve(typeof address === 'object' && address ? address.port : 0));
+    });
+  });
+}
+
+async function waitFor(what: string, ready: () => boolean | Promise<boolean>, timeoutMs: number): Promise<void> {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    if (await ready()) return;
+    await sleep(100);
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+async function startXvfb(): Promise<{ display: string; process: ChildProcess }> {
+  for (let n = 90 + Math.floor(Math.random() * 400); n < 1000; n++) {
+    if (existsSync(`/tmp/.X${n}-lock`) || existsSync(`/tmp/.X11-unix/X${n}`)) continue;
+    const xvfb = spawn('Xvfb', [`:${n}`, '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], { stdio: 'ignore' });
+    let exited = false;
+    xvfb.once('exit', () => (exited = true));
+    await waitFor('Xvfb', () => exited || existsSync(`/tmp/.X11-unix/X${n}`), 10_000);
+    if (!exited) return { display: `:${n}`, process: xvfb };
+  }
+  throw new Error('no free X display');
+}
+
+function stopProcess(child: ChildProcess): Promise<void> {
+  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => child.kill('SIGKILL'), 5_000);
+    child.once('exit', () => {
+      clearTimeout(timer);
+      resolve();
+    });
+    child.kill('SIGTERM');
+  });
+}
+
+async function webdriver(base: string, method: string, route: string, body?: unknown): Promise<any> {
+  const response = await fetch(`${base}${route}`, {
+    method,
+    headers: body === undefined ? undefined : { 'content-type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const answer = await response.json();
+  if (!response.ok) throw new Error(`WebDriver ${method} ${route}: ${JSON.stringify(answer.value ?? answer)}`);
+  return answer.value;
+}
+
+export async function startDesktopHost(): Promise<DesktopHost> {
+  if (!existsSync(hostBinary)) throw new Error(`host binary missing: ${hostBinary} (build the host first)`);
+  const dataHome = mkdtempSync(path.join(tmpdir(), 'pelvar-e2e-'));
+  const xvfb = await startXvfb();
+  const port = await freePort();
+  // The driver starts the host with its own environment, so the display and the data folder are
+  // set on the driver.
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+    env: { ...process.env, DISPLAY: xvfb.display, XDG_DATA_HOME: dataHome },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  let driverLog = '';
+  driver.stderr?.on('data', (chunk) => (driverLog += chunk));
+  const base = `http://127.0.0.1:${port}`;
+
+  const stopAll = async () => {
+    await stopProcess(driver);
+    await stopProcess(xvfb.process);
+    rmSync(dataHome, { recursive: true, force: true });
+  };
+
+  let sessionId: string;
+  try {
+    await waitFor(
+      'WebKitWebDriver',
+      async () => fetch(`${base}/status`).then((r) => r.ok, () => false),
+      20_000,
+    );
+    const session = await webdriver(base, 'POST', '/session', {
+      capabilities: {
+        alwaysMatch: {
+          'webkitgtk:browserOptions': { binary: hostBinary, args: ['--automation'] },
+          timeouts: { script: 30_000, pageLoad: 60_000 },
+        },
+      },
+    });
+    sessionId = session.sessionId;
+  } catch (error) {
+    await stopAll();
+    throw new Error(`${(error as Error).message}\n${driverLog}`);
+  }
+
+  const run = <T>(body: string, ...args: unknown[]): Promise<T> =>
+    webdriver(base, 'POST', `/session/${sessionId}/execute/async`, {
+      script: `const done = arguments[arguments.length - 1];
+        Promise.resolve().then(() => (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1)))
+          .then((value) => done({ value }), (error) => done({ thrown: error instanceof Error ? 'Error: ' + error.message : error }));`,
+      args,
+    }).then((result) => {
+      if ('thrown' in result) throw result.thrown;
+      return result.value as T;
+    });
+
+  return {
+    run,
+    title: () => webdriver(base, 'GET', `/session/${sessionId}/title`),
+    stop: async () => {
+      await webdriver(base, 'DELETE', `/session/${sessionId}`).catch(() => undefined);
+      await stopAll();
+    },
+  };
+}

@@ -1,0 +1,76 @@
+// The real desktop window: the interface served from the embedded assets, the bridge's refusals
+// as plain text, and asset responses without a content security policy.
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+
+import { startDesktopHost, type DesktopHost } from './desktop-host';
+
+describe('desktop window', () => {
+  let host: DesktopHost;
+
+  beforeAll(async () => {
+    host = await startDesktopHost();
+  });
+
+  afterAll(async () => {
+    await host?.stop();
+  });
+
+  it('loads the page shell from the embedded assets', async () => {
+    expect(await host.title()).toBe('Pelvar');
+    const page = await host.run<{ lang: string; origin: string; secure: boolean; bridge: boolean; frozen: boolean }>(`
+      return {
+        lang: document.documentElement.lang,
+        origin: location.origin,
+        secure: window.isSecureContext,
+        bridge: '__PELVAR_BRIDGE__' in window,
+        frozen: Object.isFrozen(window.__PELVAR_BRIDGE__),
+      };`);
+    expect(page).toEqual({ lang: 'tr', origin: 'pelvar://localhost', secure: true, bridge: true, frozen: true });
+  });
+
+  it('rejects refused and unknown commands with the exact plain text', async () => {
+    const cases: Array<[string, string]> = [
+      ['plugin:fs|read_file', 'Command plugin:fs|read_file not allowed by ACL'],
+      ['plugin:dialog|message', 'Command plugin:dialog|message not allowed by ACL'],
+      ['plugin:sql|Execute', 'Command plugin:sql|Execute not allowed by ACL'],
+      ['plugin:sql|execute ', 'Command plugin:sql|execute  not allowed by ACL'],
+      ['hello', 'Command hello not found'],
+    ];
+    for (const [cmd, text] of cases) {
+      const rejection = await host.run<unknown>(
+        `return window.__PELVAR_BRIDGE__.invoke(arguments[0], {}).then(() => 'resolved', (reason) => reason);`,
+        cmd,
+      );
+      expect(rejection, cmd).toBe(text);
+    }
+  });
+
+  it('ignores a message that does not carry the invoke key', async () => {
+    const answer = await host.run<unknown>(`
+      const reply = await window.webkit.messageHandlers.pelvar.postMessage(
+        JSON.stringify({ key: 'guess', cmd: 'plugin:sql|load', args: { db: 'sqlite:pelvar.db' } }));
+      return reply === undefined ? 'dropped' : reply;`);
+    expect(answer).toBe('dropped');
+  });
+
+  it('serves assets with the allowed origin and without a content security policy', async () => {
+    const headers = await host.run<Array<{ path: string; type: string | null; acao: string | null; csp: string | null }>>(`
+      const script = document.querySelector('script[src]')?.getAttribute('src');
+      const paths = ['/', '/index.html', '/takvim', script];
+      return Promise.all(paths.map(async (path) => {
+        const response = await fetch(path);
+        return {
+          path,
+          type: response.headers.get('content-type'),
+          acao: response.headers.get('access-control-allow-origin'),
+          csp: response.headers.get('content-security-policy'),
+        };
+      }));`);
+    expect(headers).toHaveLength(4);
+    for (const header of headers) {
+      expect(header.csp, header.path).toBeNull();
+      expect(header.acao, header.path).toBe('pelvar://localhost');
+    }
+    expect(headers.map((h) => h.type)).toEqual(['text/html', 'text/html', 'text/html', 'text/javascript']);
+  });
+});
