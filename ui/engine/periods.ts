@@ -1,0 +1,48 @@
+// The dashboard's selection: a time range and a status filter over the
+// transaction list. Overdue rows belong to every period, however old, so a
+// forgotten payment can never drop out of view by choosing a short range.
+
+import { daysBetween } from '../state/days';
+import type { IsoDay } from '../state/types';
+import type { Transaction } from './transactions';
+
+export type Period =
+  | { kind: 'today' }
+  /** Today and the `days` days after it. */
+  | { kind: 'days'; days: number }
+  | { kind: 'month' }
+  /** Either bound is '' while its date field is cleared. */
+  | { kind: 'custom'; start: IsoDay; end: IsoDay };
+
+export type TransactionFilter = 'all' | 'overdue' | 'completed';
+
+export function isInPeriod(day: IsoDay, today: IsoDay, period: Period): boolean {
+  switch (period.kind) {
+    case 'today':
+      return day === today;
+    case 'days': {
+      const n = daysBetween(today, day);
+      return n >= 0 && n <= period.days;
+    }
+    case 'month':
+      return day.slice(0, 7) === today.slice(0, 7);
+    default:
+      // An empty or reversed range holds no day.
+      return period.start !== '' && period.end !== '' && day >= period.start && day <= period.end;
+  }
+}
+
+export function matchesFilter(row: Transaction, filter: TransactionFilter): boolean {
+  return filter === 'all' || row.status === filter;
+}
+
+export function selectTransactions(
+  rows: readonly Transaction[],
+  today: IsoDay,
+  period: Period,
+  filter: TransactionFilter,
+): Transaction[] {
+  return rows.filter(
+    (row) => (row.status === 'overdue' || isInPeriod(row.date, today, period)) && matchesFilter(row, filter),
+  );
+}
