@@ -15,7 +15,8 @@ export const hostBinary = process.env.PELVAR_HOST_BINARY ?? path.join(repoRoot, 
 export interface DesktopHost {
   /** Runs a function body in the page and returns its value (a returned promise is awaited). */
   run<T>(body: string, ...args: unknown[]): Promise<T>;
-  title(): Promise<string>;
+  /** Sends one WebDriver command of this session, e.g. ('GET', '/title'). */
+  command<T>(method: string, route: string, body?: unknown): Promise<T>;
   stop(): Promise<void>;
 }
 
@@ -131,7 +132,7 @@ export async function startDesktopHost(): Promise<DesktopHost> {
 
   return {
     run,
-    title: () => webdriver(base, 'GET', `/session/${sessionId}/title`),
+    command: (method, route, body) => webdriver(base, method, `/session/${sessionId}${route}`, body),
     stop: async () => {
       await webdriver(base, 'DELETE', `/session/${sessionId}`).catch(() => undefined);
       await stopAll();

@@ -16,7 +16,7 @@ describe('desktop window', () => {
   });
 
   it('loads the page shell from the embedded assets', async () => {
-    expect(await host.title()).toBe('Pelvar');
+    expect(await host.command('GET', '/title')).toBe('Pelvar');
     const page = await host.run<{ lang: string; origin: string; secure: boolean; bridge: boolean; frozen: boolean }>(`
       return {
         lang: document.documentElement.lang,
@@ -26,6 +26,15 @@ describe('desktop window', () => {
         frozen: Object.isFrozen(window.__PELVAR_BRIDGE__),
       };`);
     expect(page).toEqual({ lang: 'tr', origin: 'pelvar://localhost', secure: true, bridge: true, frozen: true });
+  });
+
+  it('opens the window centred at 1440 x 900 and keeps it from shrinking below 1024 x 700', async () => {
+    const geometry = `return { width: innerWidth, height: innerHeight,
+      left: screenX * 2 + outerWidth - screen.width, top: screenY * 2 + outerHeight - screen.height };`;
+    expect(await host.run(geometry)).toEqual({ width: 1440, height: 900, left: 0, top: 0 });
+    await host.command('POST', '/window/rect', { width: 600, height: 400 });
+    const shrunk = await host.run<{ width: number; height: number }>(geometry);
+    expect([shrunk.width, shrunk.height]).toEqual([1024, 700]);
   });
 
   it('rejects refused and unknown commands with the exact plain text', async () => {
