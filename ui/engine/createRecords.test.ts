@@ -53,6 +53,13 @@ describe('createCard', () => {
     expect(refusal(() => createCard(state, input))).toBe(message);
   });
 
+  it('leaves no card behind when its first statement is refused', () => {
+    const unfrozen = structuredClone(state);
+    const badStatement = { ...card, statement: { ...card.statement!, dueDate: '' } };
+    expect(refusal(() => createCard(unfrozen, badStatement))).toBe('Son ödeme tarihi zorunludur.');
+    expect(unfrozen).toEqual(testState());
+  });
+
   it('appends the card and its first statement, members in order, blanks left out', () => {
     const next = createCard(state, card);
     expect(next.cards).toHaveLength(2);

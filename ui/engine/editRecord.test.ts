@@ -57,6 +57,14 @@ describe('editRecord for a card', () => {
     expect(refusal(() => editRecord(state, edit))).toBe(message);
   });
 
+  it('changes nothing, not even the card, when the edit is refused at its statement', () => {
+    const unfrozen = structuredClone(state);
+    expect(refusal(() => editRecord(unfrozen, { ...cardEdit, minimumMinor: 90_001 }))).toBe(
+      'Asgari tutar ekstre tutarını aşamaz.',
+    );
+    expect(unfrozen).toEqual(testState());
+  });
+
   it.each<[string, Partial<CardEdit>]>([
     ['no period debt', { statementMinor: undefined }],
     ['no minimum', { minimumMinor: undefined }],

@@ -1,7 +1,7 @@
 // Edits of a card (with its statement in play), of a dealer debt (with its
-// dealer) and of a receivable (with its marketplace). Every check runs before
-// the state is trusted: the work happens on a deep copy, so an edit refused at
-// its statement leaves the card's own fields unchanged too.
+// dealer) and of a receivable (with its marketplace). The checks run in a
+// fixed order on a deep copy, so an edit refused at its statement leaves the
+// caller's card untouched even though the copy's card fields were already set.
 
 import type { AppState, CardStatement, Certainty, Currency, IsoDay, ShiftStrategy } from '../state/types';
 import {
