@@ -1,0 +1,162 @@
+#include "services/sql/sql_service.hpp"
+
+#include <system_error>
+
+#include "services/sql/migrator.hpp"
+#include "services/sql/query.hpp"
+
+namespace pelvar::services::sql {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::string_view url_scheme = "sqlite:";
+
+Outcome<std::string> text_argument(const json& args, const char* key) {
+  const auto found = args.find(key);
+  if (found == args.end() || !found->is_string()) {
+    return Outcome<std::string>::fail(std::string("missing text argument ") + key);
+  }
+  return Outcome<std::string>::ok(found->get<std::string>());
+}
+
+json values_argument(const json& args) {
+  const auto found = args.find("values");
+  return found == args.end() || found->is_null() ? json::array() : *found;
+}
+
+}  // namespace
+
+Outcome<std::filesystem::path> database_file(const std::string& url,
+                                             const std::filesystem::path& folder) {
+  using Result = Outcome<std::filesystem::path>;
+  if (!url.starts_with(url_scheme)) return Result::fail("invalid connection url: " + url);
+  const std::string name = url.substr(url_scheme.size());
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos) {
+    return Result::fail("database name must be a bare file name: " + url);
+  }
+  return Result::ok(folder / name);
+}
+
+SqlService::SqlService(std::filesystem::path folder, MigrationMap migrations)
+    : folder_(std::move(folder)), migrations_(std::move(migrations)) {}
+
+bool SqlService::knows(std::string_view command) const {
+  return command == "load" || command == "select" || command == "execute" || command == "close";
+}
+
+void SqlService::invoke(shell::InvokeRequest request, shell::Responder respond) {
+  Outcome<json> answer = Outcome<json>::fail("Command " + request.command + " not found");
+  try {
+    if (request.command == "load") answer = load(request.args);
+    if (request.command == "select") answer = select(request.args);
+    if (request.command == "execute") answer = execute(request.args);
+    if (request.command == "close") answer = close(request.args);
+  } catch (const std::exception& e) {
+    answer = Outcome<json>::fail(e.what());
+  }
+  respond(answer.succeeded() ? shell::InvokeResponse::json(std::move(*answer.value))
+                             : shell::InvokeResponse::fail(answer.error));
+}
+
+// Order: resolve the file, create the folder, open (creating the file), then take the URL's
+// migration list out of the map and apply it, and only on success keep the new pool. A file that
+// cannot be opened leaves the list in place for the next load; a failed migration does not.
+Outcome<json> SqlService::load(const json& args) {
+  const Outcome<std::string> url = text_argument(args, "db");
+  if (!url.succeeded()) return Outcome<json>::fail(url.error);
+  const Outcome<std::filesystem::path> file = database_file(*url.value, folder_);
+  if (!file.succeeded()) return Outcome<json>::fail(file.error);
+
+  std::lock_guard load_lock(load_mutex_);
+  std::error_code code;
+  std::filesystem::create_directories(folder_, code);
+  if (code) {
+    return Outcome<json>::fail("could not create " + folder_.string() + ": " + code.message());
+  }
+  Outcome<Connection> first = open_connection(*file.value);
+  if (!first.succeeded()) return Outcome<json>::fail(first.error);
+
+  std::optional<std::vector<migrations::SchemaMigration>> list;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto found = migrations_.find(*url.value); found != migrations_.end()) {
+      list = std::move(found->second);
+      migrations_.erase(found);
+    }
+  }
+  if (list) {
+    if (auto error = apply_migrations(first.value->get(), *list)) return Outcome<json>::fail(*error);
+  }
+  auto pool = std::make_shared<ConnectionPool>(*file.value, std::move(*first.value));
+  std::lock_guard lock(mutex_);
+  pools_[*url.value] = std::move(pool);
+  return Outcome<json>::ok(*url.value);
+}
+
+Outcome<std::shared_ptr<ConnectionPool>> SqlService::loaded_pool(const json& args) {
+  using Result = Outcome<std::shared_ptr<ConnectionPool>>;
+  const Outcome<std::string> url = text_argument(args, "db");
+  if (!url.succeeded()) return Result::fail(url.error);
+  std::lock_guard lock(mutex_);
+  const auto found = pools_.find(*url.value);
+  if (found == pools_.end()) return Result::fail("database " + *url.value + " not loaded");
+  return Result::ok(found->second);
+}
+
+Outcome<json> SqlService::select(const json& args) {
+  const auto pool = loaded_pool(args);
+  if (!pool.succeeded()) return Outcome<json>::fail(pool.error);
+  const Outcome<std::string> query = text_argument(args, "query");
+  if (!query.succeeded()) return Outcome<json>::fail(query.error);
+  const json values = values_argument(args);
+  return (*pool.value)->with_connection<json>([&](sqlite3* db) {
+    return sql::select(db, *query.value, values);
+  });
+}
+
+Outcome<json> SqlService::execute(const json& args) {
+  const auto pool = loaded_pool(args);
+  if (!pool.succeeded()) return Outcome<json>::fail(pool.error);
+  const Outcome<std::string> query = text_argument(args, "query");
+  if (!query.succeeded()) return Outcome<json>::fail(query.error);
+  const json values = values_argument(args);
+  return (*pool.value)->with_connection<json>([&](sqlite3* db) {
+    const Outcome<ExecuteResult> done = sql::execute(db, *query.value, values);
+    if (!done.succeeded()) return Outcome<json>::fail(done.error);
+    return Outcome<json>::ok(json::array({done.value->rows_affected, done.value->last_insert_id}));
+  });
+}
+
+// Without `db`, closes every pool. Requests in flight keep their pool until they finish.
+Outcome<json> SqlService::close(const json& args) {
+  std::lock_guard lock(mutex_);
+  const auto db = args.find("db");
+  if (db == args.end() || db->is_null()) {
+    pools_.clear();
+    return Outcome<json>::ok(true);
+  }
+  if (!db->is_string()) return Outcome<json>::fail("missing text argument db");
+  if (pools_.erase(db->get<std::string>()) == 0) {
+    return Outcome<json>::fail("database " + db->get<std::string>() + " not loaded");
+  }
+  return Outcome<json>::ok(true);
+}
+
+void SqlService::shutdown() {
+  std::lock_guard lock(mutex_);
+  pools_.clear();
+}
+
+SqlServiceBuilder& SqlServiceBuilder::add_migrations(std::string url,
+                                                     std::vector<migrations::SchemaMigration> list) {
+  migrations_[std::move(url)] = std::move(list);
+  return *this;
+}
+
+std::unique_ptr<SqlService> SqlServiceBuilder::build(std::filesystem::path folder) {
+  return std::make_unique<SqlService>(std::move(folder), std::move(migrations_));
+}
+
+}  // namespace pelvar::services::sql

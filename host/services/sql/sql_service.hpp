@@ -1,0 +1,64 @@
+// The SQL service ("plugin:sql|load", "select", "execute", "close"): databases are files with bare
+// names inside the application folder, addressed by URLs of the form "sqlite:NAME". Each load
+// opens a new connection pool that replaces the one held for the URL; the first load of a URL in
+// a process also applies that URL's migration list, which is then dropped.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "migrations/schema_migration.hpp"
+#include "services/sql/connection_pool.hpp"
+#include "shell/plugin.hpp"
+
+namespace pelvar::services::sql {
+
+using MigrationMap = std::map<std::string, std::vector<migrations::SchemaMigration>>;
+
+// The file a URL names inside `folder`, or the refusal: the URL must be "sqlite:" followed by a
+// bare file name (no folder separators, not "." or ".."), so that SQL sent over the bridge can
+// reach no file but the application's own databases.
+Outcome<std::filesystem::path> database_file(const std::string& url,
+                                             const std::filesystem::path& folder);
+
+class SqlService final : public shell::Plugin {
+ public:
+  // `folder` is created at the first load when it is missing.
+  SqlService(std::filesystem::path folder, MigrationMap migrations);
+
+  std::string name() const override { return "sql"; }
+  bool knows(std::string_view command) const override;
+  void invoke(shell::InvokeRequest request, shell::Responder respond) override;
+  void shutdown() override;
+
+ private:
+  Outcome<nlohmann::json> load(const nlohmann::json& args);
+  Outcome<nlohmann::json> select(const nlohmann::json& args);
+  Outcome<nlohmann::json> execute(const nlohmann::json& args);
+  Outcome<nlohmann::json> close(const nlohmann::json& args);
+  Outcome<std::shared_ptr<ConnectionPool>> loaded_pool(const nlohmann::json& args);
+
+  const std::filesystem::path folder_;
+  // Held for the whole of a load, so a second load waits until the first has migrated.
+  std::mutex load_mutex_;
+  std::mutex mutex_;  // guards the two maps below
+  MigrationMap migrations_;
+  std::map<std::string, std::shared_ptr<ConnectionPool>> pools_;
+};
+
+// Enters migration lists and builds the service; a second list for a URL replaces the first.
+class SqlServiceBuilder {
+ public:
+  SqlServiceBuilder& add_migrations(std::string url,
+                                    std::vector<migrations::SchemaMigration> list);
+  std::unique_ptr<SqlService> build(std::filesystem::path folder);
+
+ private:
+  MigrationMap migrations_;
+};
+
+}  // namespace pelvar::services::sql

@@ -1,0 +1,174 @@
+#include "services/sql/sql_service.hpp"
+
+#include <gtest/gtest.h>
+
+#include "migrations/schema_migration.hpp"
+#include "services/sql/migrator.hpp"
+#include "services/testing.hpp"
+
+namespace pelvar::services::sql {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using shell::InvokeResponse;
+using testing::call;
+
+const std::string url = "sqlite:pelvar.db";
+const std::string upsert =
+    "INSERT INTO app_state (id, payload, updated_at) VALUES (1, $1, CURRENT_TIMESTAMP) "
+    "ON CONFLICT(id) DO UPDATE SET payload = $1, updated_at = CURRENT_TIMESTAMP";
+
+std::unique_ptr<SqlService> service_in(const fs::path& folder) {
+  return SqlServiceBuilder().add_migrations(url, migrations::pelvar_migrations()).build(folder);
+}
+
+class SqlServiceTest : public ::testing::Test {
+ protected:
+  // The application folder does not exist yet: the first load must create it.
+  fs::path app_folder() const { return temp_.path() / "com.pelvar.app"; }
+
+  InvokeResponse load() { return call(*service_, "load", {{"db", url}}); }
+  InvokeResponse execute(const std::string& query, json values = json::array()) {
+    return call(*service_, "execute", {{"db", url}, {"query", query}, {"values", std::move(values)}});
+  }
+  InvokeResponse select(const std::string& query, json values = json::array()) {
+    return call(*service_, "select", {{"db", url}, {"query", query}, {"values", std::move(values)}});
+  }
+  json selected(const std::string& query) {
+    const InvokeResponse r = select(query);
+    EXPECT_EQ(r.kind, InvokeResponse::Kind::Json) << r.error;
+    return r.value;
+  }
+  std::string error_of(const InvokeResponse& r) {
+    EXPECT_EQ(r.kind, InvokeResponse::Kind::Error);
+    return r.error;
+  }
+
+  testing::TempFolder temp_;
+  std::unique_ptr<SqlService> service_ = service_in(app_folder());
+};
+
+TEST_F(SqlServiceTest, TheFirstLoadCreatesTheDatabaseInWriteAheadLogModeAndMigrates) {
+  EXPECT_EQ(error_of(select("SELECT 1")), "database sqlite:pelvar.db not loaded");
+
+  const InvokeResponse loaded = load();
+  ASSERT_EQ(loaded.kind, InvokeResponse::Kind::Json) << loaded.error;
+  EXPECT_EQ(loaded.value, url);
+  EXPECT_TRUE(fs::exists(app_folder() / "pelvar.db"));
+  EXPECT_EQ(selected("PRAGMA journal_mode"), json::parse(R"([{"journal_mode":"wal"}])"));
+  EXPECT_EQ(selected("SELECT payload FROM app_state WHERE id = 1"), json::array());
+}
+
+TEST_F(SqlServiceTest, EveryConnectionEnforcesForeignKeysAndWaitsFiveSeconds) {
+  ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
+  ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);  // a second pool, whose connections are new
+  EXPECT_EQ(selected("PRAGMA foreign_keys"), json::parse(R"([{"foreign_keys":1}])"));
+  EXPECT_EQ(selected("PRAGMA busy_timeout"), json::parse(R"([{"timeout":5000}])"));
+}
+
+TEST_F(SqlServiceTest, TheUpsertWritesRowOneAndThenReplacesIt) {
+  ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
+  for (const std::string payload : {R"({"schemaVersion":5,"cards":[]})", R"({"schemaVersion":5,"note":"ğüşıöç"})"}) {
+    const InvokeResponse written = execute(upsert, json::array({payload}));
+    ASSERT_EQ(written.kind, InvokeResponse::Kind::Json) << written.error;
+    EXPECT_EQ(written.value[0], 1);
+    EXPECT_EQ(selected("SELECT payload FROM app_state WHERE id = 1"), json::array({{{"payload", payload}}}));
+  }
+  EXPECT_EQ(selected("SELECT count(*) AS n, updated_at IS NOT NULL AS stamped FROM app_state"),
+            json::parse(R"([{"n":1,"stamped":1}])"));
+}
+
+TEST_F(SqlServiceTest, TheSchemaConstraintsHold) {
+  ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
+  ASSERT_EQ(execute(upsert, json::array({"{}"})).kind, InvokeResponse::Kind::Json);
+  const struct {
+    const char* statement;
+    const char* failure;
+  } cases[] = {
+      {"INSERT INTO app_state (id, payload) VALUES (2, '{}')", "CHECK constraint failed"},
+      {"INSERT INTO app_state (id, payload) VALUES (1, '{}')", "UNIQUE constraint failed: app_state.id"},
+      {"INSERT INTO card_statements (id, card_id, statement_date, due_date, statement_minor, current_minor, "
+       "minimum_minor) VALUES ('s', 'no-card', '2026-01-01', '2026-01-10', 1, 1, 1)",
+       "FOREIGN KEY constraint failed"},
+      {"INSERT INTO dealer_debts (id, dealer_id, amount_minor, currency, debt_date, due_date, description) "
+       "VALUES ('d', 'x', 100, 'GBP', '2026-01-01', '2026-01-10', 'x')",
+       "CHECK constraint failed"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NE(error_of(execute(c.statement)).find(c.failure), std::string::npos) << c.statement;
+  }
+  EXPECT_EQ(selected("SELECT payload FROM app_state"), json::parse(R"([{"payload":"{}"}])"));
+}
+
+TEST_F(SqlServiceTest, SelectedValuesFollowTheDeclaredType) {
+  ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
+  ASSERT_EQ(execute("CREATE TABLE typed (t TEXT, i INTEGER, r REAL, b BOOLEAN, n NUMERIC, d DATETIME, "
+                    "x BLOB, z TEXT, big BIGINT)")
+                .kind,
+            InvokeResponse::Kind::Json);
+  const InvokeResponse inserted =
+      execute("INSERT INTO typed VALUES (?, ?, ?, ?, ?, ?, x'00ff', NULL, 7)",
+              json::array({"metin", 42, 1.5, true, 3, "2026-01-02 03:04:05"}));
+  ASSERT_EQ(inserted.kind, InvokeResponse::Kind::Json) << inserted.error;
+
+  EXPECT_EQ(selected("SELECT t, i, r, b, n, d, x, z, i * 2 AS doubled FROM typed"), json::parse(R"([{
+      "t": "metin", "i": 42, "r": 1.5, "b": true, "n": 3, "d": "2026-01-02 03:04:05",
+      "x": [0, 255], "z": null, "doubled": 84}])"));
+  EXPECT_EQ(error_of(select("SELECT big FROM typed")), "unsupported datatype: BIGINT");
+  EXPECT_NE(error_of(execute("INSERT INTO typed (t) VALUES (?)", json::array({"a", "b"}))).find("1 parameters"),
+            std::string::npos);
+}
+
+TEST_F(SqlServiceTest, OnlyBareNamesInsideTheApplicationFolderCanBeLoaded) {
+  const struct {
+    std::string db;
+    std::string refusal;
+  } cases[] = {
+      {"sqlite:../escape.db", "database name must be a bare file name: sqlite:../escape.db"},
+      {"sqlite:" + (temp_.path() / "absolute.db").string(), "database name must be a bare file name: "},
+      {"sqlite:sub/inner.db", "database name must be a bare file name: sqlite:sub/inner.db"},
+      {"sqlite:..", "database name must be a bare file name: sqlite:.."},
+      {"sqlite:", "database name must be a bare file name: sqlite:"},
+      {"pelvar.db", "invalid connection url: pelvar.db"},
+      {"postgres://localhost/pelvar", "invalid connection url: postgres://localhost/pelvar"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(error_of(call(*service_, "load", {{"db", c.db}})).starts_with(c.refusal)) << c.db;
+  }
+  EXPECT_FALSE(fs::exists(temp_.path() / "escape.db"));
+  EXPECT_FALSE(fs::exists(temp_.path() / "absolute.db"));
+}
+
+TEST_F(SqlServiceTest, StatementsCannotReachOtherFiles) {
+  ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
+  const std::string outside = (temp_.path() / "outside.db").string();
+  for (const std::string& statement : {"ATTACH DATABASE '" + outside + "' AS other",
+                                      "VACUUM INTO '" + outside + "'",
+                                      "SELECT load_extension('" + outside + "')"}) {
+    EXPECT_EQ(execute(statement).kind, InvokeResponse::Kind::Error) << statement;
+  }
+  EXPECT_FALSE(fs::exists(outside));
+}
+
+TEST_F(SqlServiceTest, OnlyTheFirstLoadInAProcessMigrates) {
+  ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
+  ASSERT_EQ(execute("UPDATE " + std::string(migration_ledger_table) + " SET checksum = zeroblob(48)").kind,
+            InvokeResponse::Kind::Json);
+
+  EXPECT_EQ(load().kind, InvokeResponse::Kind::Json) << "the list was used up by the first load";
+  auto next_process = service_in(app_folder());
+  EXPECT_EQ(error_of(call(*next_process, "load", {{"db", url}})),
+            "migration 1 was previously applied but has been modified");
+  EXPECT_EQ(error_of(call(*next_process, "select", {{"db", url}, {"query", "SELECT 1"}, {"values", json::array()}})),
+            "database sqlite:pelvar.db not loaded");
+}
+
+TEST_F(SqlServiceTest, ClosingDropsThePool) {
+  ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
+  EXPECT_EQ(call(*service_, "close", {{"db", url}}).value, true);
+  EXPECT_EQ(error_of(select("SELECT 1")), "database sqlite:pelvar.db not loaded");
+}
+
+}  // namespace
+}  // namespace pelvar::services::sql

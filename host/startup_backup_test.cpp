@@ -1,0 +1,119 @@
+#include "startup_backup.hpp"
+
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "services/testing.hpp"
+
+namespace pelvar::bootstrap {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::TempFolder;
+using testing::write_file;
+
+const std::string marker_text = "Pelvar database backup completed.";
+
+fs::path version_folder(const TempFolder& folder) { return folder / "backups/before-0.1.1"; }
+
+// Every entry below `folder`, so a test can see that nothing else was written (no stray
+// temporary files, no extra folders).
+std::set<std::string> tree(const fs::path& folder) {
+  std::set<std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    entries.insert(fs::relative(entry.path(), folder).string());
+  }
+  return entries;
+}
+
+TEST(StartupBackup, WithoutADatabaseCreatesNothing) {
+  TempFolder folder;
+  EXPECT_EQ(backup_database_before_upgrade(folder.path(), "0.1.1"), std::nullopt);
+  EXPECT_TRUE(tree(folder.path()).empty());
+}
+
+TEST(StartupBackup, CopiesTheFilesThatExistAndWritesTheMarkerLast) {
+  TempFolder folder;
+  write_file(folder / "pelvar.db", "database bytes");
+  write_file(folder / "pelvar.db-wal", "log bytes");  // no -shm: skipped
+
+  ASSERT_EQ(backup_database_before_upgrade(folder.path(), "0.1.1"), std::nullopt);
+
+  EXPECT_EQ(tree(folder.path()),
+            (std::set<std::string>{"pelvar.db", "pelvar.db-wal", "backups", "backups/before-0.1.1",
+                                   "backups/before-0.1.1/pelvar.db", "backups/before-0.1.1/pelvar.db-wal",
+                                   "backups/before-0.1.1/.complete"}));
+  EXPECT_EQ(read_file(version_folder(folder) / "pelvar.db"), "database bytes");
+  EXPECT_EQ(read_file(version_folder(folder) / "pelvar.db-wal"), "log bytes");
+  EXPECT_EQ(read_file(version_folder(folder) / ".complete"), marker_text);
+}
+
+TEST(StartupBackup, AMarkerOfThisVersionLeavesEverythingAlone) {
+  for (const bool marker_is_folder : {false, true}) {
+    SCOPED_TRACE(marker_is_folder ? "marker is a folder" : "marker is a file");
+    TempFolder folder;
+    write_file(folder / "pelvar.db", "changed since the copy");
+    fs::create_directories(version_folder(folder));
+    if (marker_is_folder) {
+      fs::create_directory(version_folder(folder) / ".complete");
+    } else {
+      write_file(version_folder(folder) / ".complete", marker_text);
+    }
+    const auto before = tree(folder.path());
+
+    EXPECT_EQ(backup_database_before_upgrade(folder.path(), "0.1.1"), std::nullopt);
+    EXPECT_EQ(tree(folder.path()), before);
+  }
+}
+
+TEST(StartupBackup, AfterAnInterruptedStartKeepsEarlierCopiesAndAddsTheMissingOnes) {
+  TempFolder folder;
+  write_file(folder / "pelvar.db", "current database");
+  write_file(folder / "pelvar.db-shm", "index");
+  fs::create_directories(version_folder(folder));
+  write_file(version_folder(folder) / "pelvar.db", "copy from the interrupted start");
+
+  ASSERT_EQ(backup_database_before_upgrade(folder.path(), "0.1.1"), std::nullopt);
+
+  EXPECT_EQ(read_file(version_folder(folder) / "pelvar.db"), "copy from the interrupted start");
+  EXPECT_EQ(read_file(version_folder(folder) / "pelvar.db-shm"), "index");
+  EXPECT_EQ(read_file(version_folder(folder) / ".complete"), marker_text);
+}
+
+TEST(StartupBackup, AFailureIsReportedAndLeavesNoMarker) {
+  struct Case {
+    const char* name;
+    void (*arrange)(const TempFolder&);
+    const char* report_mentions;
+  };
+  const Case cases[] = {
+      {"the backup folder cannot be created",
+       [](const TempFolder& f) { write_file(f / "backups", "a file where the folder belongs"); },
+       "backups"},
+      {"a companion cannot be read",
+       [](const TempFolder& f) { fs::create_directory(f / "pelvar.db-wal"); }, "pelvar.db-wal"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    write_file(folder / "pelvar.db", "database bytes");
+    c.arrange(folder);
+
+    const services::Error error = backup_database_before_upgrade(folder.path(), "0.1.1");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find(c.report_mentions), std::string::npos) << *error;
+    EXPECT_FALSE(fs::exists(version_folder(folder) / ".complete"));
+    EXPECT_FALSE(fs::exists(version_folder(folder) / "pelvar.db-shm"));
+    // A failed copy leaves no half-written file behind under the copy's own name or any other.
+    if (fs::is_directory(version_folder(folder))) {
+      for (const auto& entry : fs::directory_iterator(version_folder(folder))) {
+        EXPECT_EQ(entry.path().filename(), "pelvar.db");
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pelvar::bootstrap
