@@ -23,6 +23,8 @@ function fakeHost(initialPayload?: string) {
     calls: [] as string[],
     refuse: new Set<string>(),
     hold: false,
+    /** Set to make the select answer something other than a row list. */
+    oddSelectAnswer: undefined as unknown,
     held: [] as (() => void)[],
     bridge: {
       invoke: async (cmd: string, payload?: unknown): Promise<unknown> => {
@@ -33,6 +35,7 @@ function fakeHost(initialPayload?: string) {
         expect(args.db).toBe('sqlite:pelvar.db');
         if (cmd === 'plugin:sql|select') {
           expect([args.query, args.values]).toEqual([SELECT_PAYLOAD_SQL, []]);
+          if (host.oddSelectAnswer !== undefined) return host.oddSelectAnswer;
           return host.row ? [{ payload: host.row.payload }] : [];
         }
         if (cmd === 'plugin:sql|execute') {
@@ -135,6 +138,13 @@ describe('SQLite store', () => {
       new Error(`Kayıtlı veriler okunamadı. Ayrıntı: Command ${cmd} not allowed by ACL`),
     );
     expect(host.row).toBeUndefined();
+  });
+
+  it.each([null, { rows: [] }])('never writes the default state over an odd select answer %j', async (answer) => {
+    const host = fakeHost('{"kept":true}');
+    host.oddSelectAnswer = answer;
+    await expect(createStateStore().load()).rejects.toThrowError(/^Kayıtlı veriler okunamadı\. Ayrıntı: /);
+    expect(host.calls).not.toContain('plugin:sql|execute');
   });
 
   it('never lets an older overlapping save land after a newer one', async () => {

@@ -112,6 +112,9 @@ export function createSqliteStore(): StateStore {
     } catch (reason) {
       throw loadFailure(READ_FAILED_PREFIX, reason);
     }
+    // Only a real empty answer means "nothing stored"; anything else must not
+    // lead to the default state being written over the user's row.
+    if (!Array.isArray(rows)) throw loadFailure(READ_FAILED_PREFIX, 'beklenmeyen veritabanı yanıtı');
     if (rows.length > 0) return readStoredText(rows[0].payload);
 
     const state = createDefaultState();
