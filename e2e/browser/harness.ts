@@ -1,0 +1,87 @@
+// Drives the built interface (dist/) in Debian's Chromium: a static server
+// on 127.0.0.1 that answers like the desktop host (unknown paths get the
+// page shell), one browser per test file, and a fresh context per test with
+// Istanbul's zone, the clock fixed at 2026-07-12 10:00 and empty storage.
+
+import { existsSync } from 'node:fs';
+import { readFile } from 'node:fs/promises';
+import { createServer, type Server } from 'node:http';
+import type { AddressInfo } from 'node:net';
+import { extname, join, resolve, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
+
+const DIST = resolve(fileURLToPath(new URL('../../dist', import.meta.url)));
+
+const CONTENT_TYPES: Record<string, string> = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.woff2': 'font/woff2',
+};
+
+/** 2026-07-12 10:00 in Istanbul (UTC+3), a Sunday. */
+export const FIXED_NOW = new Date('2026-07-12T10:00:00+03:00');
+export const STORAGE_KEY = 'pelvar:v1';
+
+function fileFor(urlPath: string): string {
+  const path = decodeURIComponent(urlPath.split(/[?#]/)[0]);
+  const candidate = resolve(DIST, `.${path}`);
+  const inside = candidate.startsWith(DIST + sep);
+  return inside && existsSync(candidate) && extname(candidate) ? candidate : join(DIST, 'index.html');
+}
+
+export async function startServer(): Promise<{ server: Server; origin: string }> {
+  if (!existsSync(join(DIST, 'index.html'))) throw new Error('dist/ is missing: run `npm run build` first');
+  const server = createServer(async (request, response) => {
+    try {
+      const file = fileFor(request.url ?? '/');
+      const body = await readFile(file);
+      response.writeHead(200, { 'Content-Type': CONTENT_TYPES[extname(file)] ?? 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(500).end();
+    }
+  });
+  await new Promise<void>((done) => server.listen(0, '127.0.0.1', done));
+  const { port } = server.address() as AddressInfo;
+  return { server, origin: `http://127.0.0.1:${port}` };
+}
+
+export function launchBrowser(): Promise<Browser> {
+  return chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+    ],
+  });
+}
+
+export interface Session {
+  context: BrowserContext;
+  page: Page;
+}
+
+/** A new context (so empty storage) with the fixed zone and clock. */
+export async function newSession(browser: Browser, width = 1280, height = 900): Promise<Session> {
+  const context = await browser.newContext({ timezoneId: 'Europe/Istanbul', viewport: { width, height } });
+  const page = await context.newPage();
+  await page.clock.setFixedTime(FIXED_NOW);
+  return { context, page };
+}
+
+/** The text stored under the interface's key, or null. */
+export function storedText(page: Page): Promise<string | null> {
+  return page.evaluate((key) => localStorage.getItem(key), STORAGE_KEY);
+}
+
+/** Opens the interface and waits for the dashboard. */
+export async function openDashboard(page: Page, origin: string): Promise<void> {
+  await page.goto(`${origin}/`);
+  await page.locator('.dashboard-page').waitFor();
+}

@@ -1,0 +1,104 @@
+import { useCallback, useMemo, useState } from 'react';
+import { buildTransactions, type Period, type Transaction, type TransactionFilter } from '../engine';
+import { todayIso } from '../state/days';
+import type { AppState, IsoDay } from '../state/types';
+import { DashboardPage } from './dashboard/DashboardPage';
+import { ErrorBoundary } from './ErrorBoundary';
+import { LoadError, LoadingScreen } from './LoadScreens';
+import { pageTitle, type PageId } from './navigation';
+import { Sidebar } from './Sidebar';
+import { Toast } from './Toast';
+import { TopBar } from './TopBar';
+import type { ToastMessage } from './updatePath';
+import { useStateRoot, type RootStore } from './useStateRoot';
+
+interface ShellProps {
+  state: AppState;
+  previousState: AppState | undefined;
+  today: IsoDay;
+  toast: ToastMessage | undefined;
+  undoLastChange: () => void;
+  markComplete: (row: Transaction) => void;
+}
+
+/** Until their own screens exist, the other pages are their headings. */
+function PageHeadingOnly({ page }: { page: PageId }) {
+  return (
+    <div className="page inner-page" data-tour={page}>
+      <div className="page-heading">
+        <div>
+          <h1>{pageTitle(page)}</h1>
+        </div>
+      </div>
+    </div>
+  );
+}
+
+function Shell({ state, previousState, today, toast, undoLastChange, markComplete }: ShellProps) {
+  const [currentPage, setCurrentPage] = useState<PageId>('dashboard');
+  const [period, setPeriod] = useState<Period>({ kind: 'days', days: 30 });
+  const [filter, setFilter] = useState<TransactionFilter>('all');
+  const [sidebarOpen, setSidebarOpen] = useState(false);
+  const transactions = useMemo(() => buildTransactions(state, today), [state, today]);
+  const overdueCount = useMemo(() => transactions.filter((row) => row.status === 'overdue').length, [transactions]);
+
+  const navigate = useCallback((page: PageId) => {
+    setCurrentPage(page);
+    setSidebarOpen(false);
+  }, []);
+
+  return (
+    <div className="app-shell">
+      <Sidebar
+        currentPage={currentPage}
+        navigate={navigate}
+        open={sidebarOpen}
+        close={() => setSidebarOpen(false)}
+        overdueCount={overdueCount}
+      />
+      <div className="workspace">
+        <TopBar title={pageTitle(currentPage)} today={today} openMenu={() => setSidebarOpen(true)} />
+        {/* The update banner stands here, between the top bar and the page. */}
+        <main>
+          <ErrorBoundary key={currentPage}>
+            {currentPage === 'dashboard' ? (
+              <DashboardPage
+                state={state}
+                today={today}
+                transactions={transactions}
+                period={period}
+                setPeriod={setPeriod}
+                filter={filter}
+                setFilter={setFilter}
+                markComplete={markComplete}
+              />
+            ) : (
+              <PageHeadingOnly page={currentPage} />
+            )}
+          </ErrorBoundary>
+        </main>
+      </div>
+      {/* The record drawers, the import drawer and the guided tour mount here, above the page. */}
+      {toast && <Toast message={toast} onUndo={previousState ? undoLastChange : undefined} />}
+    </div>
+  );
+}
+
+/** The interface's root: loads the state once, then shows the shell around one page. */
+export function App({ store }: { store: RootStore }) {
+  const [today] = useState(() => todayIso());
+  const root = useStateRoot(store, today);
+  const { phase } = root;
+  if (phase.kind === 'loading') return <LoadingScreen />;
+  if (phase.kind === 'failed') return <LoadError message={phase.message} />;
+  return (
+    <Shell
+      state={phase.state}
+      previousState={phase.previousState}
+      today={today}
+      toast={root.toast}
+      undoLastChange={root.undoLastChange}
+      markComplete={root.markComplete}
+    />
+  );
+}

@@ -1,0 +1,28 @@
+import { Component, type ReactNode } from 'react';
+
+interface BoundaryProps {
+  children: ReactNode;
+}
+
+/**
+ * A screen that fails to draw shows a Turkish notice in its place instead of
+ * blanking the whole window. Drawing reads the state and never writes it, so
+ * the stored data is untouched by such a failure.
+ */
+export class ErrorBoundary extends Component<BoundaryProps, { failed: boolean }> {
+  state = { failed: false };
+
+  static getDerivedStateFromError() {
+    return { failed: true };
+  }
+
+  render() {
+    if (!this.state.failed) return this.props.children;
+    return (
+      <div className="render-error" role="alert">
+        <strong>Bu ekran gösterilemedi.</strong>
+        <span>Beklenmeyen bir hata oluştu. Kayıtlı verileriniz etkilenmedi; başka bir sayfaya geçebilir ya da uygulamayı yeniden açabilirsiniz.</span>
+      </div>
+    );
+  }
+}

@@ -1,0 +1,55 @@
+import { Settings, ShieldCheck, X } from 'lucide-react';
+import { NAV_ITEMS, SETTINGS_LABEL, type PageId } from './navigation';
+
+interface SidebarProps {
+  currentPage: PageId;
+  navigate: (page: PageId) => void;
+  open: boolean;
+  close: () => void;
+  /** Overdue transactions of every day and direction; no badge at 0. */
+  overdueCount: number;
+}
+
+const navClass = (active: boolean) => (active ? 'nav-item nav-item--active' : 'nav-item');
+
+export function Sidebar({ currentPage, navigate, open, close, overdueCount }: SidebarProps) {
+  return (
+    <aside className={open ? 'sidebar sidebar--open' : 'sidebar'}>
+      <div className="brand-lockup">
+        <span className="brand-mark" aria-hidden="true">
+          PV
+        </span>
+        <div>
+          <strong>Pelvar</strong>
+          <span>Finans yardımcısı</span>
+        </div>
+        <button type="button" className="icon-button sidebar-close" aria-label="Menüyü kapat" onClick={close}>
+          <X size={20} />
+        </button>
+      </div>
+      <nav aria-label="Ana menü">
+        <p className="nav-kicker">ÇALIŞMA ALANI</p>
+        {NAV_ITEMS.map(({ id, label, icon: Icon }) => (
+          <button key={id} type="button" className={navClass(id === currentPage)} onClick={() => navigate(id)}>
+            <Icon size={19} strokeWidth={1.8} />
+            {label}
+            {id === 'dashboard' && overdueCount > 0 && <small>{overdueCount}</small>}
+          </button>
+        ))}
+      </nav>
+      <div className="sidebar-bottom">
+        <div className="local-status">
+          <ShieldCheck size={17} />
+          <div>
+            <strong>Verileriniz yerel</strong>
+            <span>Son kayıt az önce</span>
+          </div>
+        </div>
+        <button type="button" className={navClass(currentPage === 'settings')} onClick={() => navigate('settings')}>
+          <Settings size={19} strokeWidth={1.8} />
+          {SETTINGS_LABEL}
+        </button>
+      </div>
+    </aside>
+  );
+}

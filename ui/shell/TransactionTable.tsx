@@ -1,0 +1,95 @@
+import { Building2, Check, CreditCard, Store } from 'lucide-react';
+import { formatMoney, relativeDayLabel, type Transaction, type TransactionKind } from '../engine';
+import { formatDay } from '../state/days';
+import type { IsoDay } from '../state/types';
+import { StatusBadge } from './StatusBadge';
+
+interface TransactionTableProps {
+  transactions: readonly Transaction[];
+  today: IsoDay;
+  /** Without it the table offers no action. */
+  markComplete?: (row: Transaction) => void;
+}
+
+function KindIcon({ kind }: { kind: TransactionKind }) {
+  if (kind === 'card') return <CreditCard size={17} />;
+  if (kind === 'dealer') return <Building2 size={17} />;
+  return <Store size={17} />;
+}
+
+function TransactionRow({ row, today, markComplete }: { row: Transaction } & Omit<TransactionTableProps, 'transactions'>) {
+  const incoming = row.direction === 'in';
+  return (
+    <tr>
+      <td>
+        <strong className={row.status === 'overdue' ? 'danger-text' : undefined}>{relativeDayLabel(row.date, today)}</strong>
+        <span>{formatDay(row.date, { day: '2-digit', month: 'short' })}</span>
+      </td>
+      <td>
+        <div>
+          <span className={`type-icon type-icon--${row.kind}`}>
+            <KindIcon kind={row.kind} />
+          </span>
+          <div>
+            <strong>{row.name}</strong>
+            <span>{row.detail}</span>
+          </div>
+        </div>
+      </td>
+      <td>
+        <span className="source-tag">{row.source === 'manual' ? 'Manuel' : 'Excel'}</span>
+        {row.certainty === 'estimated' && <span className="estimate-tag">Tahmini</span>}
+      </td>
+      <td>
+        <StatusBadge status={row.status} />
+      </td>
+      <td className="numeric">
+        <strong className={incoming ? 'income-text' : undefined}>
+          {incoming ? '+' : '−'}
+          {formatMoney(row.amountMinor, row.currency)}
+        </strong>
+      </td>
+      <td>
+        {markComplete && row.status !== 'completed' && (
+          <button type="button" className="row-action" onClick={() => markComplete(row)}>
+            {incoming ? 'Tahsil edildi' : 'Ödendi'}
+          </button>
+        )}
+      </td>
+    </tr>
+  );
+}
+
+/** Transactions in the order given, one row each, with quick completion when offered. */
+export function TransactionTable({ transactions, today, markComplete }: TransactionTableProps) {
+  return (
+    <div className="table-wrap">
+      <table>
+        <thead>
+          <tr>
+            <th>Tarih</th>
+            <th>İşlem</th>
+            <th>Kaynak</th>
+            <th>Durum</th>
+            <th className="numeric">Tutar</th>
+            <th>
+              <span className="sr-only">İşlem</span>
+            </th>
+          </tr>
+        </thead>
+        <tbody>
+          {transactions.map((row) => (
+            <TransactionRow key={`${row.kind}-${row.id}`} row={row} today={today} markComplete={markComplete} />
+          ))}
+        </tbody>
+      </table>
+      {transactions.length === 0 && (
+        <div className="empty-state">
+          <Check size={24} />
+          <strong>Bu filtrede açık işlem yok</strong>
+          <span>Finans takviminiz şu an temiz görünüyor.</span>
+        </div>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,60 @@
+import { Check } from 'lucide-react';
+import type { CashFlowDay } from '../../engine';
+import { formatDay } from '../../state/days';
+import { formatTry } from './figures';
+
+function CashFlowRow({ day }: { day: CashFlowDay }) {
+  const gaining = day.netMinor >= 0;
+  return (
+    <tr>
+      <td>
+        <strong>{formatDay(day.date, { weekday: 'short', day: '2-digit', month: 'short' })}</strong>
+      </td>
+      <td className="numeric income-text">+{formatTry(day.inflowMinor)}</td>
+      <td className="numeric">−{formatTry(day.outflowMinor)}</td>
+      <td className={`numeric ${gaining ? 'income-text' : 'danger-text'}`}>
+        <strong>{formatTry(day.netMinor)}</strong>
+      </td>
+    </tr>
+  );
+}
+
+export function CashFlowSection({ days }: { days: readonly CashFlowDay[] }) {
+  return (
+    <section className="cash-flow-section">
+      <div className="section-title">
+        <div>
+          <p className="eyebrow">
+            <span />
+            NAKİT AKIŞI
+          </p>
+          <h2>Günlük giriş ve çıkışlar</h2>
+        </div>
+        <small>Tutarlar manuel kurlarla TL karşılığına çevrilir.</small>
+      </div>
+      <div className="cash-flow-table">
+        <table>
+          <thead>
+            <tr>
+              <th>Tarih</th>
+              <th className="numeric">Beklenen giriş</th>
+              <th className="numeric">Beklenen çıkış</th>
+              <th className="numeric">Günlük fark</th>
+            </tr>
+          </thead>
+          <tbody>
+            {days.map((day) => (
+              <CashFlowRow key={day.date} day={day} />
+            ))}
+          </tbody>
+        </table>
+        {days.length === 0 && (
+          <div className="empty-state">
+            <Check size={22} />
+            <strong>Bu aralıkta nakit hareketi yok</strong>
+          </div>
+        )}
+      </div>
+    </section>
+  );
+}

@@ -1,0 +1,56 @@
+import { ArrowUpRight, CircleAlert, Clock } from 'lucide-react';
+import { formatMoney, relativeDayLabel, type Transaction, type TransactionFilter } from '../../engine';
+import { formatDay } from '../../state/days';
+import type { IsoDay } from '../../state/types';
+
+interface UrgentProps {
+  items: readonly Transaction[];
+  today: IsoDay;
+  setFilter: (filter: TransactionFilter) => void;
+  markComplete: (row: Transaction) => void;
+}
+
+function UrgentRow({ item, today, markComplete }: { item: Transaction; today: IsoDay; markComplete: UrgentProps['markComplete'] }) {
+  const overdue = item.status === 'overdue';
+  return (
+    <article className={`urgent-row urgent-row--${overdue ? 'danger' : 'warning'}`}>
+      <span className="urgent-icon">{overdue ? <CircleAlert size={20} /> : <Clock size={20} />}</span>
+      <div className="urgent-copy">
+        <strong>{item.name}</strong>
+        <span>{item.detail}</span>
+      </div>
+      <div className="urgent-date">
+        <strong>{relativeDayLabel(item.date, today)}</strong>
+        <span>{formatDay(item.date, { day: 'numeric', month: 'short' })}</span>
+      </div>
+      <strong className="urgent-amount">{formatMoney(item.amountMinor, item.currency)}</strong>
+      <button type="button" className="small-action" onClick={() => markComplete(item)}>
+        {item.direction === 'in' ? 'Tahsil edildi' : 'Ödendi'}
+      </button>
+    </article>
+  );
+}
+
+export function UrgentList({ items, today, setFilter, markComplete }: UrgentProps) {
+  return (
+    <section className="urgent-section">
+      <div className="section-title">
+        <div>
+          <p className="eyebrow eyebrow--danger">
+            <span />
+            ÖNCELİKLİ
+          </p>
+          <h2>Hemen ilgilenmeniz gerekenler</h2>
+        </div>
+        <button type="button" className="text-button" onClick={() => setFilter('overdue')}>
+          Tüm uyarılar <ArrowUpRight size={16} />
+        </button>
+      </div>
+      <div className="urgent-list">
+        {items.map((item) => (
+          <UrgentRow key={`${item.kind}-${item.id}`} item={item} today={today} markComplete={markComplete} />
+        ))}
+      </div>
+    </section>
+  );
+}

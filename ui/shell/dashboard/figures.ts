@@ -1,0 +1,131 @@
+// Everything the dashboard shows, derived from the state, the transaction
+// list, the period and the filter. Totals are in TRY, each item converted by
+// itself. A rate that is missing from the state converts to NaN, so every
+// figure that needs it reads as unknown instead of as a wrong number.
+
+import {
+  buildCashFlow,
+  formatMoney,
+  remainingMinor,
+  selectTransactions,
+  toTryMinor,
+  type CashFlowDay,
+  type Period,
+  type RateTable,
+  type Transaction,
+  type TransactionFilter,
+} from '../../engine';
+import { daysBetween } from '../../state/days';
+import type { AppState, ForeignCurrency, IsoDay } from '../../state/types';
+
+export interface DashboardFigures {
+  incomingMinor: number;
+  outgoingMinor: number;
+  netMinor: number;
+  overdueMinor: number;
+  overdueCount: number;
+  cardDebtMinor: number;
+  activeCards: number;
+  dealerDebtMinor: number;
+  activeDealers: number;
+  urgent: Transaction[];
+  cashFlow: CashFlowDay[];
+  periodLabel: string;
+  incomingRows: Transaction[];
+  outgoingRows: Transaction[];
+  incomingTotalMinor: number;
+  outgoingTotalMinor: number;
+}
+
+const URGENT_LIMIT = 3;
+
+/** A TRY figure, or a dash when a missing rate left it unknown. */
+export function formatTry(minor: number): string {
+  return Number.isFinite(minor) ? formatMoney(minor, 'TRY') : '—';
+}
+
+function rateOf(state: AppState, currency: ForeignCurrency): number {
+  const rate: unknown = state.exchangeRates?.[currency]?.minorRate;
+  return typeof rate === 'number' && Number.isFinite(rate) && rate > 0 ? rate : Number.NaN;
+}
+
+export function rateTableOf(state: AppState): RateTable {
+  return { USD: rateOf(state, 'USD'), EUR: rateOf(state, 'EUR') };
+}
+
+function sumInTry(rows: readonly Transaction[], rates: RateTable): number {
+  return rows.reduce((sum, row) => sum + toTryMinor(row.amountMinor, row.currency, rates), 0);
+}
+
+export function periodLabel(period: Period): string {
+  switch (period.kind) {
+    case 'today':
+      return 'Bugün';
+    case 'days':
+      return `${period.days} günlük`;
+    case 'month':
+      return 'Bu ay';
+    default:
+      return 'Özel aralık';
+  }
+}
+
+function isActive<T extends { id: string; active: boolean }>(owners: readonly T[], id: string): boolean {
+  return owners.find((owner) => owner.id === id)?.active === true;
+}
+
+/** Open statement amounts of active cards, whatever their day; statements are in TRY. */
+function cardDebt(state: AppState): number {
+  return state.statements
+    .filter((statement) => isActive(state.cards, statement.cardId))
+    .reduce((sum, s) => sum + remainingMinor(s.statementMinor, s.payments.map((p) => p.amountMinor)), 0);
+}
+
+/** Open debt amounts of active dealers in TRY, whatever their day. */
+function dealerDebt(state: AppState, rates: RateTable): number {
+  return state.dealerDebts
+    .filter((debt) => isActive(state.dealers, debt.dealerId))
+    .reduce((sum, debt) => {
+      const open = remainingMinor(debt.amountMinor, debt.payments.map((p) => p.amountMinor));
+      return sum + toTryMinor(open, debt.currency, rates);
+    }, 0);
+}
+
+function isUrgent(row: Transaction, today: IsoDay): boolean {
+  return row.status !== 'completed' && (row.status === 'overdue' || daysBetween(today, row.date) <= 1);
+}
+
+export function dashboardFigures(
+  state: AppState,
+  today: IsoDay,
+  transactions: readonly Transaction[],
+  period: Period,
+  filter: TransactionFilter,
+): DashboardFigures {
+  const rates = rateTableOf(state);
+  const shown = selectTransactions(transactions, today, period, filter);
+  const periodItems = selectTransactions(transactions, today, period, 'all');
+  const incomingMinor = sumInTry(periodItems.filter((row) => row.direction === 'in'), rates);
+  const outgoingMinor = sumInTry(periodItems.filter((row) => row.direction === 'out'), rates);
+  const overdue = periodItems.filter((row) => row.status === 'overdue');
+  const incomingRows = shown.filter((row) => row.direction === 'in');
+  const outgoingRows = shown.filter((row) => row.direction === 'out');
+  return {
+    incomingMinor,
+    outgoingMinor,
+    netMinor: incomingMinor - outgoingMinor,
+    overdueMinor: sumInTry(overdue.filter((row) => row.direction === 'out'), rates),
+    overdueCount: overdue.length,
+    cardDebtMinor: cardDebt(state),
+    activeCards: state.cards.filter((card) => card.active === true).length,
+    dealerDebtMinor: dealerDebt(state, rates),
+    activeDealers: state.dealers.filter((dealer) => dealer.active === true).length,
+    urgent: periodItems.filter((row) => isUrgent(row, today)).slice(0, URGENT_LIMIT),
+    cashFlow: buildCashFlow(periodItems, rates),
+    periodLabel: periodLabel(period),
+    incomingRows,
+    outgoingRows,
+    incomingTotalMinor: sumInTry(incomingRows, rates),
+    outgoingTotalMinor: sumInTry(outgoingRows, rates),
+  };
+}

@@ -1,0 +1,87 @@
+// The root's hold on the state payload: one load when the root mounts, then
+// every change through the update path, with the toast that follows a save.
+
+import { useCallback, useEffect, useRef, useState } from 'react';
+import type { Transaction } from '../engine';
+import type { AppState, IsoDay } from '../state/types';
+import { completeTransaction } from './quickCompletion';
+import { createUpdatePath, type SavingStore, type ShownState, type ToastMessage, type UpdatePath } from './updatePath';
+
+/** What the root needs of the state store. */
+export interface RootStore extends SavingStore {
+  load(): Promise<AppState>;
+}
+
+export type RootPhase =
+  | { kind: 'loading' }
+  | { kind: 'failed'; message: string }
+  | ({ kind: 'ready' } & ShownState);
+
+export const COMPLETED_TEXT = 'İşlem tamamlandı ve yerel olarak kaydedildi.';
+const TOAST_MS = 2800;
+
+/** The store's own words: an error's message, or the text a bridge refusal carries. */
+export function failureText(failure: unknown): string {
+  if (failure instanceof Error) return failure.message;
+  return typeof failure === 'string' ? failure : String(failure);
+}
+
+/** A toast goes 2800 ms after its text appeared; the same text set again does not restart it. */
+function useToast() {
+  const [toast, setToast] = useState<ToastMessage>();
+  const text = toast?.text;
+  useEffect(() => {
+    if (!text) return;
+    const timer = window.setTimeout(() => setToast(undefined), TOAST_MS);
+    return () => window.clearTimeout(timer);
+  }, [text]);
+  return [toast, setToast] as const;
+}
+
+export function useStateRoot(store: RootStore, today: IsoDay) {
+  const [phase, setPhase] = useState<RootPhase>({ kind: 'loading' });
+  const [toast, setToast] = useToast();
+  const path = useRef<UpdatePath>(undefined);
+
+  useEffect(() => {
+    let mounted = true;
+    store.load().then(
+      (state) => {
+        if (!mounted) return;
+        path.current = createUpdatePath(state, store, (shown) => setPhase({ kind: 'ready', ...shown }), setToast);
+        setPhase({ kind: 'ready', ...path.current.current() });
+      },
+      (failure: unknown) => mounted && setPhase({ kind: 'failed', message: failureText(failure) }),
+    );
+    return () => {
+      mounted = false;
+    };
+  }, [store, setToast]);
+
+  const updateState = useCallback((next: AppState, toastText?: string) => path.current!.updateState(next, toastText), []);
+
+  const undoLastChange = useCallback(() => void path.current?.undoLastChange(), []);
+
+  // A failed save has already shown its error toast; nothing else is told here.
+  const ignoreFailure = () => undefined;
+
+  const markComplete = useCallback(
+    (row: Transaction) => {
+      const current = path.current;
+      if (!current) return;
+      const next = completeTransaction(current.current().state, row, today);
+      if (next) current.updateState(next, COMPLETED_TEXT).catch(ignoreFailure);
+    },
+    [today],
+  );
+
+  const onComplete = useCallback(() => {
+    const current = path.current;
+    if (!current) return;
+    const next = structuredClone(current.current().state);
+    next.preferences = { onboardingVersion: 1, onboardingCompleted: true };
+    current.updateState(next).catch(ignoreFailure);
+  }, []);
+
+  return { phase, toast, updateState, undoLastChange, markComplete, onComplete };
+}
