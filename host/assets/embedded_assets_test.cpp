@@ -1,11 +1,10 @@
 // Checks the embedded table and the answering of asset requests against the manifest that the
-// build wrote beside the table, so the cases follow whatever hashed names the interface build
-// produced.
+// build wrote beside the table (key, size, SHA-256), so the cases follow whatever hashed names the
+// interface build produced and do not depend on dist/ still holding that build.
 #include <glib.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,24 +17,17 @@ namespace {
 struct ManifestEntry {
   std::string key;
   std::size_t size;
-  std::string source;
+  std::string sha256;  // base64
 };
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 const std::vector<ManifestEntry>& manifest() {
   static const std::vector<ManifestEntry> entries = [] {
     std::vector<ManifestEntry> out;
     std::ifstream in(PELVAR_ASSETS_MANIFEST);
-    std::string key, source;
+    std::string key, sha256;
     std::size_t size = 0;
-    while (std::getline(in, key, '\t') && in >> size && in.ignore() && std::getline(in, source)) {
-      out.push_back({key, size, source});
+    while (std::getline(in, key, '\t') && in >> size && in.ignore() && std::getline(in, sha256)) {
+      out.push_back({key, size, sha256});
     }
     return out;
   }();
@@ -49,17 +41,17 @@ const ManifestEntry* first_with_suffix(std::string_view suffix) {
   return nullptr;
 }
 
-std::string sha256_source(const std::string& bytes) {
-  gchar* hex = nullptr;
+// Base64 of the SHA-256 of the bytes, the form the manifest records.
+std::string sha256(const std::string& bytes) {
   GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA256);
   g_checksum_update(checksum, reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
   guint8 digest[32];
   gsize length = sizeof digest;
   g_checksum_get_digest(checksum, digest, &length);
   g_checksum_free(checksum);
-  hex = g_base64_encode(digest, length);
-  std::string out = "'sha256-" + std::string(hex) + "'";
-  g_free(hex);
+  gchar* base64 = g_base64_encode(digest, length);
+  std::string out(base64);
+  g_free(base64);
   return out;
 }
 
@@ -75,7 +67,7 @@ TEST(EmbeddedAssetTable, HoldsEveryBuiltFileAndGivesItBackUnchanged) {
     const auto bytes = table.get(entry.key);
     ASSERT_TRUE(bytes.has_value()) << entry.key;
     EXPECT_EQ(bytes->size(), entry.size) << entry.key;
-    EXPECT_EQ(*bytes, read_file(entry.source)) << entry.key;
+    EXPECT_EQ(sha256(*bytes), entry.sha256) << entry.key;
   }
   EXPECT_FALSE(table.get("/assets").has_value());
   EXPECT_FALSE(table.get("index.html").has_value());  // keys begin with "/": the match is exact
@@ -84,7 +76,7 @@ TEST(EmbeddedAssetTable, HoldsEveryBuiltFileAndGivesItBackUnchanged) {
 TEST(EmbeddedAssetTable, DigestsEveryScriptInKeyOrder) {
   std::vector<std::string> expected;
   for (const auto& entry : manifest()) {
-    if (entry.key.ends_with(".js")) expected.push_back(sha256_source(read_file(entry.source)));
+    if (entry.key.ends_with(".js")) expected.push_back("'sha256-" + entry.sha256 + "'");
   }
   std::vector<std::string> actual;
   for (const auto& digest : EmbeddedAssetTable().digests("/index.html")) {
@@ -171,7 +163,7 @@ TEST(AssetRequest, AnswersPathsWithTheirFallbacksEndingAtThePageShell) {
   for (const auto& c : cases) {
     const auto response = answer_asset_request(table, c.address);
     ASSERT_TRUE(response.has_value()) << c.address;
-    EXPECT_EQ(response->bytes, read_file(c.answered->source)) << c.address;
+    EXPECT_EQ(sha256(response->bytes), c.answered->sha256) << c.address;
     EXPECT_EQ(response->content_type, c.type) << c.address;
   }
 }

@@ -1,6 +1,7 @@
 // Build step: compresses every file of the built interface folder with brotli and writes the
-// C++ source of the static asset tables, plus a manifest (key, size, source file) that the tests
-// use instead of hard-coding the build's hashed file names.
+// C++ source of the static asset tables, plus a manifest (key, size, SHA-256 of the content) that
+// the tests use instead of hard-coding the build's hashed file names, and instead of reading
+// dist/ again, which a later interface build may have replaced.
 //
 // Usage: generate_assets DIST_DIR OUTPUT_CPP OUTPUT_MANIFEST
 #include <brotli/encode.h>
@@ -21,7 +22,6 @@ namespace {
 
 struct SourceFile {
   std::string key;
-  fs::path path;
   std::string bytes;
 };
 
@@ -57,7 +57,7 @@ std::string cpp_literal(const std::string& bytes) {
   return out;
 }
 
-std::string sha256_source(const std::string& bytes) {
+std::string sha256_base64(const std::string& bytes) {
   GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA256);
   g_checksum_update(checksum, reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
   guint8 digest[32];
@@ -65,9 +65,9 @@ std::string sha256_source(const std::string& bytes) {
   g_checksum_get_digest(checksum, digest, &length);
   g_checksum_free(checksum);
   gchar* base64 = g_base64_encode(digest, length);
-  std::string source = "'sha256-" + std::string(base64) + "'";
+  std::string out(base64);
   g_free(base64);
-  return source;
+  return out;
 }
 
 std::vector<SourceFile> collect(const fs::path& dist) {
@@ -75,7 +75,7 @@ std::vector<SourceFile> collect(const fs::path& dist) {
   for (const auto& entry : fs::recursive_directory_iterator(dist)) {
     if (!entry.is_regular_file()) continue;
     std::string key = "/" + fs::relative(entry.path(), dist).generic_string();
-    files.push_back({key, fs::absolute(entry.path()), read_file(entry.path())});
+    files.push_back({key, read_file(entry.path())});
   }
   std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
   return files;
@@ -105,8 +105,9 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::string>> digests;
     for (const auto& file : files) {
       cpp << "  {" << cpp_literal(file.key) << ", " << cpp_literal(compress(file.bytes)) << "},\n";
-      manifest << file.key << '\t' << file.bytes.size() << '\t' << file.path.string() << '\n';
-      if (file.key.size() > 3 && file.key.ends_with(".js")) digests.emplace_back(file.key, sha256_source(file.bytes));
+      const std::string digest = sha256_base64(file.bytes);
+      manifest << file.key << '\t' << file.bytes.size() << '\t' << digest << '\n';
+      if (file.key.ends_with(".js")) digests.emplace_back(file.key, "'sha256-" + digest + "'");
     }
     cpp << "};\nconst std::size_t kAssetCount = " << files.size() << ";\n\n"
         << "const ScriptDigest kScriptDigests[] = {\n";
