@@ -49,7 +49,7 @@ const STORAGE_WRITE_FAILED_PREFIX = 'Veriler tarayıcının yerel deposuna yazı
  * plain browser never loads that module.
  */
 export function isDesktopShell(): boolean {
-  return globalThis.window?.__PELVAR_BRIDGE__ !== undefined;
+  return globalThis.window?.__PELVAR_BRIDGE__ != null;
 }
 
 function reasonText(reason: unknown): string {
