@@ -1,0 +1,101 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { createDefaultState } from '../state/defaultState';
+import type { AppState } from '../state/types';
+import { App } from './App';
+import type { RootStore } from './useStateRoot';
+
+/** A store whose load and saves settle when the test says so. */
+function controlledStore() {
+  let finishLoad!: { resolve: (state: AppState) => void; reject: (reason: unknown) => void };
+  const saves: { state: AppState; resolve: () => void; reject: (reason: unknown) => void }[] = [];
+  const store: RootStore = {
+    load: () => new Promise((resolve, reject) => (finishLoad = { resolve, reject })),
+    save: (state) => new Promise((resolve, reject) => saves.push({ state, resolve, reject })),
+  };
+  return { store, saves, finishLoad: () => finishLoad };
+}
+
+async function loaded() {
+  const control = controlledStore();
+  render(<App store={control.store} />);
+  await act(async () => control.finishLoad().resolve(createDefaultState()));
+  return control;
+}
+
+const urgentRow = (name: string) => screen.getAllByRole('article').find((row) => within(row).queryByText(name))!;
+const toast = () => document.querySelector('.toast');
+
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'Date'] });
+  vi.setSystemTime(new Date(2026, 6, 12, 10, 0));
+});
+
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+});
+
+describe('the root', () => {
+  it('shows the loading screen until the store gives the state', async () => {
+    const control = controlledStore();
+    render(<App store={control.store} />);
+    expect(screen.getByRole('status').textContent).toBe('PVYerel veriler hazırlanıyor…');
+    await act(async () => control.finishLoad().resolve(createDefaultState()));
+    expect(screen.getByRole('heading', { name: 'Nakit nabzı' })).toBeTruthy();
+  });
+
+  it('shows the store\'s message when the load fails, and saves nothing', async () => {
+    const control = controlledStore();
+    render(<App store={control.store} />);
+    await act(async () => control.finishLoad().reject(new Error('Kayıtlı veriler okunamadı.')));
+    expect(screen.getByRole('alert').textContent).toContain('Kayıtlı veriler okunamadı.');
+    expect(control.saves).toEqual([]);
+  });
+
+  it('completes once on a double click and confirms only after the save', async () => {
+    const { saves } = await loaded();
+    const button = within(urgentRow('N11')).getByRole('button', { name: 'Tahsil edildi' });
+    fireEvent.click(button);
+    fireEvent.click(button);
+
+    expect(saves).toHaveLength(1);
+    const n11 = saves[0].state.receivables.find((r) => r.id === 'recv-n11')!;
+    expect(n11.collections).toHaveLength(1);
+    expect(n11.collections[0]).toMatchObject({ date: '2026-07-12', amountMinor: 2_468_000 });
+    expect(toast()).toBeNull();
+    expect(screen.queryByText('N11', { selector: '.urgent-copy strong' })).toBeNull();
+
+    await act(async () => saves[0].resolve());
+    expect(toast()!.textContent).toBe('İşlem tamamlandı ve yerel olarak kaydedildi.Geri al');
+
+    await act(async () => vi.advanceTimersByTime(2799));
+    expect(toast()).not.toBeNull();
+    await act(async () => vi.advanceTimersByTime(1));
+    expect(toast()).toBeNull();
+  });
+
+  it('undo restores and saves the state before the change, and offers no second undo', async () => {
+    const { saves } = await loaded();
+    fireEvent.click(within(urgentRow('ABC Tedarik')).getByRole('button', { name: 'Ödendi' }));
+    await act(async () => saves[0].resolve());
+
+    fireEvent.click(screen.getByRole('button', { name: 'Geri al' }));
+    expect(saves).toHaveLength(2);
+    expect(saves[1].state).toEqual(createDefaultState());
+    await act(async () => saves[1].resolve());
+    expect(toast()!.textContent).toBe('Son işlem geri alındı.');
+    expect(urgentRow('ABC Tedarik')).toBeTruthy();
+  });
+
+  it('warns when a save fails, keeps the change shown, and still offers undo', async () => {
+    const { saves } = await loaded();
+    fireEvent.click(within(urgentRow('World Business')).getByRole('button', { name: 'Ödendi' }));
+    await act(async () => saves[0].reject('Command plugin:sql|execute not allowed by ACL'));
+
+    expect(toast()!.className).toContain('toast--error');
+    expect(toast()!.textContent).toBe('Değişiklik kaydedilemedi.Geri al');
+    expect(screen.queryByText('World Business', { selector: '.urgent-copy strong' })).toBeNull();
+  });
+});
