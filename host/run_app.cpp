@@ -1,7 +1,8 @@
-// Start-up, in this order: create the application builder (it draws the invoke key), install the
-// start-up hook and register the services, build the configuration on a thread of its own with
-// an 8 MiB stack and wait for it, build the application, run it. Every failure before the event
-// loop runs ends the process with exit code 101 and one report on the standard error stream.
+// Start-up, in this order: build the migration list, create the application builder (it draws the
+// invoke key), install the start-up hook, register the services (URL opener, dialogs, text files,
+// SQL with the migrations of "sqlite:pelvar.db"), build the configuration on a thread of its own
+// with an 8 MiB stack and wait for it, build the application, run it. Every failure before the
+// event loop runs ends the process with exit code 101 and one report on the standard error stream.
 #include "run_app.hpp"
 
 #include <pthread.h>
@@ -13,10 +14,17 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "assets/embedded_assets.hpp"
 #include "config/app_context.hpp"
+#include "migrations/schema_migration.hpp"
+#include "services/dialog/dialog_service.hpp"
+#include "services/fs/fs_service.hpp"
+#include "services/opener/opener_service.hpp"
+#include "services/sql/sql_service.hpp"
 #include "shell/app.hpp"
+#include "startup_backup.hpp"
 
 namespace pelvar {
 
@@ -62,10 +70,27 @@ int fail(const std::string& report) {
   return kStartupFailed;
 }
 
+// The start-up hook: copies the database of the previous version before anything can open it.
+std::optional<std::string> backup_database_before_upgrade(shell::App& app) {
+  return bootstrap::backup_database_before_upgrade(bootstrap::application_folder(),
+                                                   app.context().package.version.to_string());
+}
+
 }  // namespace
 
 int run_app() {
+  std::vector<migrations::SchemaMigration> migrations = migrations::pelvar_migrations();
   shell::AppBuilder builder;
+  builder.setup(backup_database_before_upgrade);
+
+  // Only a path the user picks in a dialog becomes readable and writable by the file service.
+  auto allowed_paths = std::make_shared<services::AllowedPaths>();
+  builder.plugin(std::make_unique<services::OpenerService>(services::make_url_launcher()));
+  builder.plugin(std::make_unique<services::DialogService>(services::make_dialog_provider(), allowed_paths));
+  builder.plugin(std::make_unique<services::FsService>(allowed_paths));
+  builder.plugin(services::sql::SqlServiceBuilder()
+                     .add_migrations("sqlite:pelvar.db", std::move(migrations))
+                     .build(bootstrap::application_folder()));
 
   auto context = build_context_on_config_thread({std::make_shared<const assets::EmbeddedAssetTable>(), {}, {}});
   if (auto* report = std::get_if<std::string>(&context)) return fail(*report);

@@ -1,10 +1,12 @@
 #include "services/fs/fs_service.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <array>
+#include <cerrno>
 
 #include <glib.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "services/fs/durable_file.hpp"
 
@@ -22,6 +24,26 @@ std::string decoded_header_path(const shell::InvokeRequest& request) {
   std::string path(decoded);
   g_free(decoded);
   return path;
+}
+
+Outcome<std::string> read_whole_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Outcome<std::string>::fail(system_error_text("could not open " + path));
+  std::string content;
+  std::array<char, 1 << 16> buffer{};
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      Outcome<std::string> failed = Outcome<std::string>::fail(system_error_text("could not read " + path));
+      ::close(fd);
+      return failed;
+    }
+    if (n == 0) break;
+    content.append(buffer.data(), static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return Outcome<std::string>::ok(std::move(content));
 }
 
 InvokeResponse forbidden(const std::string& path) {
@@ -44,12 +66,9 @@ InvokeResponse FsService::read_text_file(const shell::InvokeRequest& request) co
   const auto found = request.args.find("path");
   const std::string path = found != request.args.end() && found->is_string() ? found->get<std::string>() : "";
   if (!allowed_->allows(path)) return forbidden(path);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return InvokeResponse::fail(system_error_text("could not open " + path));
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return InvokeResponse::fail(system_error_text("could not read " + path));
-  return InvokeResponse::raw(std::move(content).str());
+  Outcome<std::string> content = read_whole_file(path);
+  if (!content.succeeded()) return InvokeResponse::fail(content.error);
+  return InvokeResponse::raw(std::move(*content.value));
 }
 
 InvokeResponse FsService::write_text_file(const shell::InvokeRequest& request) const {
