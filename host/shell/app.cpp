@@ -392,6 +392,9 @@ int App::run() {
   }, self.window);
 
   gtk_main();
+  // Commands already handed to the pool (a save the page sent just before the window closed)
+  // still run to their end before any service shuts down.
+  g_thread_pool_free(std::exchange(self.pool, nullptr), FALSE, TRUE);
   for (const auto& plugin : self.plugins) plugin->shutdown();
   return 0;
 }
