@@ -77,7 +77,8 @@ async function webdriver(base: string, method: string, route: string, body?: unk
   return answer.value;
 }
 
-export async function startDesktopHost(): Promise<DesktopHost> {
+/** `env` is added to the host's environment (through the driver, which starts the host). */
+export async function startDesktopHost(env: Record<string, string> = {}): Promise<DesktopHost> {
   if (!existsSync(hostBinary)) throw new Error(`host binary missing: ${hostBinary} (build the host first)`);
   const dataHome = mkdtempSync(path.join(tmpdir(), 'pelvar-e2e-'));
   const xvfb = await startXvfb();
@@ -85,7 +86,7 @@ export async function startDesktopHost(): Promise<DesktopHost> {
   // The driver starts the host with its own environment, so the display and the data folder are
   // set on the driver.
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
-    env: { ...process.env, DISPLAY: xvfb.display, XDG_DATA_HOME: dataHome },
+    env: { ...process.env, ...env, DISPLAY: xvfb.display, XDG_DATA_HOME: dataHome },
     stdio: ['ignore', 'ignore', 'pipe'],
   });
   let driverLog = '';
