@@ -50,11 +50,25 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   g_object_unref(dialog);  // the reference taken when the dialog was created
 }
 
+// The window the dialog belongs to: the active one, else the first visible one. With a parent the
+// dialog stays above the application's window and keeps it from taking input meanwhile.
+GtkWindow* parent_window() {
+  GList* windows = gtk_window_list_toplevels();
+  GtkWindow* parent = nullptr;
+  for (GList* item = windows; item; item = item->next) {
+    auto* window = GTK_WINDOW(item->data);
+    if (!gtk_widget_get_visible(GTK_WIDGET(window))) continue;
+    if (!parent || gtk_window_is_active(window)) parent = window;
+  }
+  g_list_free(windows);
+  return parent;
+}
+
 gboolean show_dialog(gpointer data) {
   auto* pending = static_cast<PendingDialog*>(data);
   const bool save = pending->request.kind == DialogRequest::Kind::Save;
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-      pending->request.title.c_str(), nullptr,
+      pending->request.title.c_str(), parent_window(),
       save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
   auto* chooser = GTK_FILE_CHOOSER(dialog);
   if (save) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
