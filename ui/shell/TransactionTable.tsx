@@ -2,6 +2,7 @@ import { Building2, Check, CreditCard, Store } from 'lucide-react';
 import { formatMoney, relativeDayLabel, type Transaction, type TransactionKind } from '../engine';
 import { formatDay } from '../state/days';
 import type { IsoDay } from '../state/types';
+import { singleClick } from './singleClick';
 import { StatusBadge } from './StatusBadge';
 
 interface TransactionTableProps {
@@ -51,7 +52,7 @@ function TransactionRow({ row, today, markComplete }: { row: Transaction } & Omi
       </td>
       <td>
         {markComplete && row.status !== 'completed' && (
-          <button type="button" className="row-action" onClick={() => markComplete(row)}>
+          <button type="button" className="row-action" onClick={singleClick(() => markComplete(row))}>
             {incoming ? 'Tahsil edildi' : 'Ödendi'}
           </button>
         )}

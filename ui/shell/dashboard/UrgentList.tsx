@@ -2,6 +2,7 @@ import { ArrowUpRight, CircleAlert, Clock } from 'lucide-react';
 import { formatMoney, relativeDayLabel, type Transaction, type TransactionFilter } from '../../engine';
 import { formatDay } from '../../state/days';
 import type { IsoDay } from '../../state/types';
+import { singleClick } from '../singleClick';
 
 interface UrgentProps {
   items: readonly Transaction[];
@@ -24,7 +25,7 @@ function UrgentRow({ item, today, markComplete }: { item: Transaction; today: Is
         <span>{formatDay(item.date, { day: 'numeric', month: 'short' })}</span>
       </div>
       <strong className="urgent-amount">{formatMoney(item.amountMinor, item.currency)}</strong>
-      <button type="button" className="small-action" onClick={() => markComplete(item)}>
+      <button type="button" className="small-action" onClick={singleClick(() => markComplete(item))}>
         {item.direction === 'in' ? 'Tahsil edildi' : 'Ödendi'}
       </button>
     </article>
