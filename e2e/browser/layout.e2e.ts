@@ -1,0 +1,201 @@
+// The layout at the widths where it changes (1120, 820 and 520 inclusive),
+// read from computed styles of the demo dashboard, plus the type faces and
+// the reduced-motion rule.
+import type { Server } from 'node:http';
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launchBrowser, newSession, openDashboard, startServer, type Session } from './harness';
+
+let server: Server;
+let origin: string;
+let browser: Browser;
+let session: Session;
+let page: Page;
+
+beforeAll(async () => {
+  ({ server, origin } = await startServer());
+  browser = await launchBrowser();
+  session = await newSession(browser);
+  page = session.page;
+  await openDashboard(page, origin);
+});
+
+afterAll(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+interface Layout {
+  sidebarWidth: number;
+  sidebarShown: boolean;
+  workspaceMargin: string;
+  menuButton: string;
+  closeButton: string;
+  search: string;
+  pulseColumns: number;
+  ledgerColumns: number;
+  urgentColumns: number;
+  urgentButton: string;
+  urgentDate: string;
+  paneColumns: number;
+  pageTitle: string;
+  topbarDate: string;
+  bell: string;
+  breakdownColumns: number;
+  pagePadding: string;
+  overflow: boolean;
+}
+
+/** The layout facts of the page as the browser computed them, once the transitions have run. */
+function readLayout(target: Page): Promise<Layout> {
+  return target.evaluate(async () => {
+    await Promise.all(document.getAnimations().map((animation) => animation.finished));
+    const style = (selector: string) => getComputedStyle(document.querySelector(selector)!);
+    const columns = (selector: string) => style(selector).gridTemplateColumns.split(' ').length;
+    const sidebar = document.querySelector('.sidebar')!.getBoundingClientRect();
+    return {
+      sidebarWidth: Math.round(sidebar.width),
+      sidebarShown: sidebar.right > 0,
+      workspaceMargin: style('.workspace').marginLeft,
+      menuButton: style('.menu-button').display,
+      closeButton: style('.sidebar-close').display,
+      search: style('.search-box').display,
+      pulseColumns: columns('.pulse-layout'),
+      ledgerColumns: columns('.metric-ledger'),
+      urgentColumns: columns('.urgent-row'),
+      urgentButton: style('.urgent-row .small-action').display,
+      urgentDate: style('.urgent-date').display,
+      paneColumns: columns('.flow-panes'),
+      pageTitle: style('.dashboard-heading h1').fontSize,
+      topbarDate: style('.topbar-title small').display,
+      bell: style('.notification-button').display,
+      breakdownColumns: columns('.net-breakdown'),
+      pagePadding: style('.page').padding,
+      overflow: document.documentElement.scrollWidth > window.innerWidth,
+    };
+  });
+}
+
+const WIDE: Layout = {
+  sidebarWidth: 244,
+  sidebarShown: true,
+  workspaceMargin: '244px',
+  menuButton: 'none',
+  closeButton: 'none',
+  search: 'flex',
+  pulseColumns: 2,
+  ledgerColumns: 1,
+  urgentColumns: 5,
+  urgentButton: 'flex',
+  urgentDate: 'flex',
+  paneColumns: 2,
+  pageTitle: '32px',
+  topbarDate: 'block',
+  bell: 'grid',
+  breakdownColumns: 2,
+  pagePadding: '38px 42px 70px',
+  overflow: false,
+};
+const AT_1120: Layout = {
+  ...WIDE,
+  sidebarWidth: 216,
+  workspaceMargin: '216px',
+  pulseColumns: 1,
+  ledgerColumns: 3,
+  urgentColumns: 4,
+  urgentButton: 'none',
+  pagePadding: '38px 28px 70px',
+};
+const AT_820: Layout = {
+  ...AT_1120,
+  sidebarWidth: 280,
+  sidebarShown: false,
+  workspaceMargin: '0px',
+  menuButton: 'grid',
+  closeButton: 'grid',
+  search: 'none',
+  ledgerColumns: 1,
+  urgentColumns: 3,
+  urgentDate: 'none',
+  paneColumns: 1,
+  pagePadding: '28px 18px 60px',
+};
+const AT_520: Layout = {
+  ...AT_820,
+  urgentColumns: 2,
+  pageTitle: '27.2px',
+  topbarDate: 'none',
+  bell: 'none',
+  breakdownColumns: 1,
+};
+
+describe('the layout', () => {
+  it.each([
+    [1280, WIDE],
+    [1121, WIDE],
+    [1120, AT_1120],
+    [821, AT_1120],
+    [820, AT_820],
+    [521, AT_820],
+    [520, AT_520],
+  ])('at %i pixels', async (width, expected) => {
+    await page.setViewportSize({ width, height: 900 });
+    expect(await readLayout(page)).toEqual(expected);
+  });
+
+  it('slides the sidebar in over the page at 820 pixels and out again', async () => {
+    await page.setViewportSize({ width: 820, height: 900 });
+    const left = () => page.locator('.sidebar').evaluate((el) => Math.round(el.getBoundingClientRect().left));
+    await page.getByRole('button', { name: 'Menüyü aç' }).click();
+    await expect.poll(left).toBe(0);
+    expect(await page.locator('.sidebar').getAttribute('class')).toBe('sidebar sidebar--open');
+    await page.getByRole('button', { name: 'Menüyü kapat' }).click();
+    await expect.poll(left).toBeLessThan(-280);
+  });
+
+  it('lets tables keep their width and scroll inside their frames at 320 pixels', async () => {
+    await page.setViewportSize({ width: 320, height: 900 });
+    const frames = await page.locator('.table-wrap, .cash-flow-table').evaluateAll((wraps) =>
+      wraps.map((wrap) => ({ table: wrap.querySelector('table')!.offsetWidth, scrolls: wrap.scrollWidth > wrap.clientWidth })),
+    );
+    expect(frames).toEqual([
+      { table: 780, scrolls: true },
+      { table: 780, scrolls: true },
+      { table: 620, scrolls: true },
+    ]);
+    expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBe(320);
+  });
+
+  it('sets text in Public Sans and headings and figures in Archivo, from the bundled fonts', async () => {
+    await page.setViewportSize({ width: 1280, height: 900 });
+    const faces = await page.evaluate(async () => {
+      await document.fonts.ready;
+      const family = (selector: string) => getComputedStyle(document.querySelector(selector)!).fontFamily;
+      return {
+        body: family('body'),
+        title: family('.dashboard-heading h1'),
+        net: family('.net-panel > strong'),
+        loaded: [...new Set([...document.fonts].filter((face) => face.status === 'loaded').map((face) => face.family))].sort(),
+      };
+    });
+    expect(faces).toEqual({
+      body: '"Public Sans Variable", sans-serif',
+      title: '"Archivo Variable", sans-serif',
+      net: '"Archivo Variable", sans-serif',
+      loaded: ['Archivo Variable', 'Public Sans Variable'],
+    });
+  });
+});
+
+describe('motion', () => {
+  it.each([
+    ['plays the page entry', 'no-preference', '0.42s'],
+    ['all but stops animations when reduced motion is asked for', 'reduce', '1e-05s'],
+  ] as const)('%s', async (_, reducedMotion, duration) => {
+    const context = await browser.newContext({ reducedMotion, timezoneId: 'Europe/Istanbul' });
+    const motionPage = await context.newPage();
+    await openDashboard(motionPage, origin);
+    expect(await motionPage.locator('.page').evaluate((el) => getComputedStyle(el).animationDuration)).toBe(duration);
+    await context.close();
+  });
+});
