@@ -1,0 +1,41 @@
+// The host process itself: its exit codes and the report of a failed start-up.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { describe, expect, it } from 'vitest';
+
+import { hostBinary, startXvfb, stopProcess } from './desktop-host';
+
+function runHost(env: Record<string, string | undefined>, stopAfterMs?: number) {
+  const dataHome = mkdtempSync(path.join(tmpdir(), 'pelvar-process-'));
+  const child = spawn(hostBinary, [], { env: { ...env, XDG_DATA_HOME: dataHome }, stdio: ['ignore', 'ignore', 'pipe'] });
+  let stderr = '';
+  child.stderr.on('data', (chunk) => (stderr += chunk));
+  if (stopAfterMs !== undefined) setTimeout(() => child.kill('SIGTERM'), stopAfterMs);
+  return new Promise<{ code: number | null; stderr: string }>((resolve) =>
+    child.once('exit', (code) => {
+      rmSync(dataHome, { recursive: true, force: true });
+      resolve({ code, stderr });
+    }),
+  );
+}
+
+describe('host process', () => {
+  it('ends with 101 and its report when there is no display', async () => {
+    const { DISPLAY: _display, WAYLAND_DISPLAY: _wayland, ...env } = process.env;
+    const result = await runHost(env);
+    expect(result.code).toBe(101);
+    expect(result.stderr).toMatch(/^Pelvar masaüstü uygulaması başlatılamadı: .+\n$/);
+  });
+
+  it('ends with 0 when asked to stop while serving the window', async () => {
+    const xvfb = await startXvfb();
+    try {
+      const result = await runHost({ ...process.env, DISPLAY: xvfb.display }, 4_000);
+      expect(result.code).toBe(0);
+    } finally {
+      await stopProcess(xvfb.process);
+    }
+  });
+});
