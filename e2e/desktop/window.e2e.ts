@@ -83,7 +83,8 @@ describe('desktop window', () => {
     expect(headers.map((h) => h.type)).toEqual(['text/html', 'text/html', 'text/html', 'text/javascript']);
   });
 
-  it('never leaves the interface for a file address, as a dropped file would ask (last: a failure would leave the page)', async () => {
+  // Last, since a failure would leave the page for the tests after it.
+  it('never navigates to a file address, as a dropped file would ask', async () => {
     // A browser-level navigation, like the one a file dropped on the web view starts.
     await host.command('POST', '/url', { url: 'file:///etc/hostname' }).catch(() => undefined);
     expect(await host.command('GET', '/url')).toBe('pelvar://localhost/index.html');
