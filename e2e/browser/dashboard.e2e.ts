@@ -143,6 +143,35 @@ describe('the dashboard of the demo business', () => {
   });
 });
 
+describe('the period and filter', () => {
+  it('start a custom range at today, follow its dates, and survive a visit to another page', async () => {
+    await page.getByRole('button', { name: 'Özel', exact: true }).click();
+    const range = page.getByRole('region', { name: 'Özel tarih aralığı' });
+    expect(await range.locator('input').evaluateAll((inputs) => inputs.map((input) => (input as HTMLInputElement).value))).toEqual([
+      '2026-07-12',
+      '2026-07-12',
+    ]);
+    expect(await range.getByLabel('Bitiş').getAttribute('min')).toBe('2026-07-12');
+    expect(await text('.trend-pill')).toBe('Özel aralık');
+    expect(await text('.net-panel > strong')).toBe('₺6.680,00');
+
+    // To 15 July: in N11 24.680 + Trendyol 38.420 = 63.100;
+    // out ABC 18.000 + World 42.500 + Bonus 21.280 + 100 USD 4.145 = 85.925.
+    await range.getByLabel('Bitiş').fill('2026-07-15');
+    expect(await texts('.net-breakdown strong')).toEqual(['₺63.100,00', '₺85.925,00']);
+    expect(await text('.net-panel > strong')).toBe('-₺22.825,00');
+    await page.getByRole('button', { name: 'Gecikenler' }).click();
+
+    await page.getByRole('button', { name: 'Bayiler' }).click();
+    expect(await text('.topbar-title span')).toBe('Bayiler');
+    expect(await text('main h1')).toBe('Bayiler');
+    await page.getByRole('button', { name: 'Genel Bakış' }).click();
+    expect(await page.locator('.period-control .active').innerText()).toBe('Özel');
+    expect(await range.getByLabel('Bitiş').inputValue()).toBe('2026-07-15');
+    expect(await page.locator('.transaction-filters .active').innerText()).toBe('Gecikenler');
+  });
+});
+
 describe('quick completion', () => {
   const stored = async (p: Page) => JSON.parse((await storedText(p))!);
   const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;

@@ -17,10 +17,10 @@ function controlledStore() {
   return { store, saves, finishLoad: () => finishLoad };
 }
 
-async function loaded() {
+async function loaded(state: AppState = createDefaultState()) {
   const control = controlledStore();
   render(<App store={control.store} />);
-  await act(async () => control.finishLoad().resolve(createDefaultState()));
+  await act(async () => control.finishLoad().resolve(state));
   return control;
 }
 
@@ -34,6 +34,7 @@ beforeEach(() => {
 
 afterEach(() => {
   cleanup();
+  vi.restoreAllMocks();
   vi.useRealTimers();
 });
 
@@ -95,5 +96,24 @@ describe('the root', () => {
     expect(toast()!.className).toContain('toast--error');
     expect(toast()!.textContent).toBe('Değişiklik kaydedilemedi.Geri al');
     expect(screen.queryByText('World Business', { selector: '.urgent-copy strong' })).toBeNull();
+  });
+
+  it('draws a payload without exchange rates, with a dash where a conversion is needed', async () => {
+    const state = createDefaultState();
+    delete (state as Partial<AppState>).exchangeRates;
+    await loaded(state);
+    expect(document.querySelector('.net-panel > strong')!.textContent).toBe('—');
+    expect(document.querySelectorAll('.metric-ledger strong')[1].textContent).toBe('₺82.530,00');
+  });
+
+  it('keeps the sidebar and says so in Turkish when a record cannot be drawn', async () => {
+    const state = createDefaultState();
+    (state.marketplaces[0] as unknown as { name: unknown }).name = { tr: 'Trendyol' };
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await loaded(state);
+    expect(screen.getByRole('alert').textContent).toContain('Bu ekran gösterilemedi.');
+    fireEvent.click(screen.getByRole('button', { name: 'Ayarlar' }));
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(document.querySelector('.topbar-title span')!.textContent).toBe('Ayarlar');
   });
 });

@@ -75,13 +75,5 @@ export function useStateRoot(store: RootStore, today: IsoDay) {
     [today],
   );
 
-  const onComplete = useCallback(() => {
-    const current = path.current;
-    if (!current) return;
-    const next = structuredClone(current.current().state);
-    next.preferences = { onboardingVersion: 1, onboardingCompleted: true };
-    current.updateState(next).catch(ignoreFailure);
-  }, []);
-
-  return { phase, toast, updateState, undoLastChange, markComplete, onComplete };
+  return { phase, toast, updateState, undoLastChange, markComplete };
 }
