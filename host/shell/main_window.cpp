@@ -1,0 +1,69 @@
+#include "shell/main_window.hpp"
+
+#include <string>
+
+#include "shell/asset_scheme.hpp"
+
+namespace pelvar::shell {
+
+namespace {
+
+// A file dropped on the web view would navigate the page to its file: address. The interface
+// takes no dropped files, so such a navigation is ignored and the page stays.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (uri != nullptr && g_str_has_prefix(uri, "file:")) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void set_icon(GtkWindow* window, const config::WindowIcon& icon) {
+  if (icon.rgba.empty() || icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4) return;
+  GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+                                                static_cast<int>(icon.height), static_cast<int>(icon.width) * 4);
+  gtk_window_set_icon(window, pixbuf);
+  g_object_unref(pixbuf);
+  g_bytes_unref(bytes);
+}
+
+}  // namespace
+
+MainWindow create_main_window(const config::WindowSpec& spec, const config::WindowIcon& icon,
+                              WebKitUserContentManager* content, bool controlled_by_automation) {
+  MainWindow out;
+  out.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webkit_web_context_get_default(),
+                                          "user-content-manager", content, "is-controlled-by-automation",
+                                          controlled_by_automation, nullptr));
+  g_signal_connect(out.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+
+  out.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* window = GTK_WINDOW(out.window);
+  gtk_window_set_title(window, spec.title.c_str());
+  // GTK sizes are logical pixels already, as the spec's are.
+  gtk_window_set_default_size(window, static_cast<int>(spec.size.width), static_cast<int>(spec.size.height));
+  if (spec.min_size) {
+    GdkGeometry hints{};
+    hints.min_width = static_cast<int>(spec.min_size->width);
+    hints.min_height = static_cast<int>(spec.min_size->height);
+    gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
+  }
+  if (spec.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  gtk_window_set_resizable(window, spec.resizable);
+  gtk_window_set_decorated(window, spec.decorations);
+  set_icon(window, icon);
+  gtk_container_add(GTK_CONTAINER(out.window), GTK_WIDGET(out.view));
+
+  const std::string page = std::string(kAssetOrigin) + "/" + spec.url;
+  webkit_web_view_load_uri(out.view, page.c_str());
+  if (spec.visible) gtk_widget_show_all(out.window);
+  if (spec.focus) gtk_widget_grab_focus(GTK_WIDGET(out.view));
+  return out;
+}
+
+}  // namespace pelvar::shell
