@@ -106,9 +106,12 @@ describe('the root', () => {
     expect(document.querySelectorAll('.metric-ledger strong')[1].textContent).toBe('₺82.530,00');
   });
 
-  it('keeps the sidebar and says so in Turkish when a record cannot be drawn', async () => {
+  it.each([
+    ['a marketplace name that is not text', (s: AppState) => ((s.marketplaces[0] as { name: unknown }).name = { tr: 'Trendyol' })],
+    ['a statement without its payments', (s: AppState) => delete (s.statements[0] as Partial<AppState['statements'][0]>).payments],
+  ])('keeps the sidebar and says so in Turkish for %s', async (_, damage) => {
     const state = createDefaultState();
-    (state.marketplaces[0] as unknown as { name: unknown }).name = { tr: 'Trendyol' };
+    damage(state);
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     await loaded(state);
     expect(screen.getByRole('alert').textContent).toContain('Bu ekran gösterilemedi.');

@@ -2,8 +2,8 @@ import { useCallback, useMemo, useState } from 'react';
 import { buildTransactions, type Period, type Transaction, type TransactionFilter } from '../engine';
 import { todayIso } from '../state/days';
 import type { AppState, IsoDay } from '../state/types';
-import { DashboardPage } from './dashboard/DashboardPage';
-import { ErrorBoundary } from './ErrorBoundary';
+import { DashboardPage, type DashboardProps } from './dashboard/DashboardPage';
+import { ErrorBoundary, RenderFailure } from './ErrorBoundary';
 import { LoadError, LoadingScreen } from './LoadScreens';
 import { pageTitle, type PageId } from './navigation';
 import { Sidebar } from './Sidebar';
@@ -34,13 +34,40 @@ function PageHeadingOnly({ page }: { page: PageId }) {
   );
 }
 
+/**
+ * The transaction list, or undefined when an odd stored record stopped it from
+ * being built: the pages that show it then say so, while the sidebar and the
+ * other pages (settings, with its backup restore) stay usable.
+ */
+function useTransactions(state: AppState, today: IsoDay): Transaction[] | undefined {
+  return useMemo(() => {
+    try {
+      return buildTransactions(state, today);
+    } catch {
+      return undefined;
+    }
+  }, [state, today]);
+}
+
+type PageProps = Omit<DashboardProps, 'transactions'> & {
+  page: PageId;
+  transactions: readonly Transaction[] | undefined;
+};
+
+/** The one page of `page`, with what it needs of the root. */
+function CurrentPage({ page, transactions, ...dashboard }: PageProps) {
+  if (page !== 'dashboard') return <PageHeadingOnly page={page} />;
+  if (!transactions) return <RenderFailure />;
+  return <DashboardPage transactions={transactions} {...dashboard} />;
+}
+
 function Shell({ state, previousState, today, toast, undoLastChange, markComplete }: ShellProps) {
   const [currentPage, setCurrentPage] = useState<PageId>('dashboard');
   const [period, setPeriod] = useState<Period>({ kind: 'days', days: 30 });
   const [filter, setFilter] = useState<TransactionFilter>('all');
   const [sidebarOpen, setSidebarOpen] = useState(false);
-  const transactions = useMemo(() => buildTransactions(state, today), [state, today]);
-  const overdueCount = useMemo(() => transactions.filter((row) => row.status === 'overdue').length, [transactions]);
+  const transactions = useTransactions(state, today);
+  const overdueCount = useMemo(() => transactions?.filter((row) => row.status === 'overdue').length ?? 0, [transactions]);
 
   const navigate = useCallback((page: PageId) => {
     setCurrentPage(page);
@@ -61,20 +88,17 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
         {/* The update banner stands here, between the top bar and the page. */}
         <main>
           <ErrorBoundary key={currentPage}>
-            {currentPage === 'dashboard' ? (
-              <DashboardPage
-                state={state}
-                today={today}
-                transactions={transactions}
-                period={period}
-                setPeriod={setPeriod}
-                filter={filter}
-                setFilter={setFilter}
-                markComplete={markComplete}
-              />
-            ) : (
-              <PageHeadingOnly page={currentPage} />
-            )}
+            <CurrentPage
+              page={currentPage}
+              state={state}
+              today={today}
+              transactions={transactions}
+              period={period}
+              setPeriod={setPeriod}
+              filter={filter}
+              setFilter={setFilter}
+              markComplete={markComplete}
+            />
           </ErrorBoundary>
         </main>
       </div>

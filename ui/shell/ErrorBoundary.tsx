@@ -9,6 +9,16 @@ interface BoundaryProps {
  * blanking the whole window. Drawing reads the state and never writes it, so
  * the stored data is untouched by such a failure.
  */
+/** The notice in place of a screen that could not be drawn. */
+export function RenderFailure() {
+  return (
+    <div className="render-error" role="alert">
+      <strong>Bu ekran gösterilemedi.</strong>
+      <span>Beklenmeyen bir hata oluştu. Kayıtlı verileriniz etkilenmedi; başka bir sayfaya geçebilir ya da uygulamayı yeniden açabilirsiniz.</span>
+    </div>
+  );
+}
+
 export class ErrorBoundary extends Component<BoundaryProps, { failed: boolean }> {
   state = { failed: false };
 
@@ -17,12 +27,6 @@ export class ErrorBoundary extends Component<BoundaryProps, { failed: boolean }>
   }
 
   render() {
-    if (!this.state.failed) return this.props.children;
-    return (
-      <div className="render-error" role="alert">
-        <strong>Bu ekran gösterilemedi.</strong>
-        <span>Beklenmeyen bir hata oluştu. Kayıtlı verileriniz etkilenmedi; başka bir sayfaya geçebilir ya da uygulamayı yeniden açabilirsiniz.</span>
-      </div>
-    );
+    return this.state.failed ? <RenderFailure /> : this.props.children;
   }
 }
