@@ -1,5 +1,8 @@
 #include "services/sql/sql_service.hpp"
 
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "migrations/schema_migration.hpp"
@@ -162,6 +165,27 @@ TEST_F(SqlServiceTest, OnlyTheFirstLoadInAProcessMigrates) {
             "migration 1 was previously applied but has been modified");
   EXPECT_EQ(error_of(call(*next_process, "select", {{"db", url}, {"query", "SELECT 1"}, {"values", json::array()}})),
             "database sqlite:pelvar.db not loaded");
+}
+
+TEST_F(SqlServiceTest, ALoadReplacesThePoolWithoutBreakingRequestsInFlight) {
+  ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
+  // Every save of the interface is a load followed by the upsert; many overlap here, so pools are
+  // replaced while other requests still run on the ones they replace.
+  std::vector<std::thread> savers;
+  std::atomic<int> failures{0};
+  for (int saver = 0; saver < 8; ++saver) {
+    savers.emplace_back([&, saver] {
+      for (int round = 0; round < 15; ++round) {
+        const std::string payload = R"({"saver":)" + std::to_string(saver) + "}";
+        if (load().kind != InvokeResponse::Kind::Json) ++failures;
+        if (execute(upsert, json::array({payload})).kind != InvokeResponse::Kind::Json) ++failures;
+        if (select("SELECT payload FROM app_state WHERE id = 1").kind != InvokeResponse::Kind::Json) ++failures;
+      }
+    });
+  }
+  for (std::thread& saver : savers) saver.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(selected("SELECT count(*) AS n FROM app_state"), json::parse(R"([{"n":1}])"));
 }
 
 TEST_F(SqlServiceTest, ClosingDropsThePool) {
