@@ -47,17 +47,21 @@ bool SqlService::knows(std::string_view command) const {
 }
 
 void SqlService::invoke(shell::InvokeRequest request, shell::Responder respond) {
-  Outcome<json> answer = Outcome<json>::fail("Command " + request.command + " not found");
+  Outcome<json> answer;
   try {
-    if (request.command == "load") answer = load(request.args);
-    if (request.command == "select") answer = select(request.args);
-    if (request.command == "execute") answer = execute(request.args);
-    if (request.command == "close") answer = close(request.args);
-  } catch (const std::exception& e) {
+    answer = run(request.command, request.args);
+  } catch (const std::exception& e) {  // e.g. memory exhausted: still answer the page
     answer = Outcome<json>::fail(e.what());
   }
   respond(answer.succeeded() ? shell::InvokeResponse::json(std::move(*answer.value))
                              : shell::InvokeResponse::fail(answer.error));
+}
+
+Outcome<json> SqlService::run(const std::string& command, const json& args) {
+  if (command == "load") return load(args);
+  if (command == "select") return select(args);
+  if (command == "execute") return execute(args);
+  return close(args);  // knows() admits no other command
 }
 
 // Order: resolve the file, create the folder, open (creating the file), then take the URL's

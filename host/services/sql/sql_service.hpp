@@ -36,6 +36,7 @@ class SqlService final : public shell::Plugin {
   void shutdown() override;
 
  private:
+  Outcome<nlohmann::json> run(const std::string& command, const nlohmann::json& args);
   Outcome<nlohmann::json> load(const nlohmann::json& args);
   Outcome<nlohmann::json> select(const nlohmann::json& args);
   Outcome<nlohmann::json> execute(const nlohmann::json& args);
