@@ -105,7 +105,8 @@ std::string column_text(sqlite3_stmt* stmt, int column) {
   return {text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))};
 }
 
-// The JSON form of one value, by the column's type; an SQL NULL is null whatever the type.
+// The JSON form of one value, by the column's type; an SQL NULL is null in a column of any known
+// type, and a column whose declared type is not known fails the whole select.
 Outcome<json> column_value(sqlite3_stmt* stmt, int column) {
   static const std::set<std::string, std::less<>> known = {
       "NULL", "TEXT", "REAL", "INTEGER", "NUMERIC", "BOOLEAN", "DATE", "TIME", "DATETIME", "BLOB"};
