@@ -17,11 +17,11 @@ export type RootPhase =
   | { kind: 'failed'; message: string }
   | ({ kind: 'ready' } & ShownState);
 
-export const COMPLETED_TEXT = 'İşlem tamamlandı ve yerel olarak kaydedildi.';
+const COMPLETED_TEXT = 'İşlem tamamlandı ve yerel olarak kaydedildi.';
 const TOAST_MS = 2800;
 
 /** The store's own words: an error's message, or the text a bridge refusal carries. */
-export function failureText(failure: unknown): string {
+function failureText(failure: unknown): string {
   if (failure instanceof Error) return failure.message;
   return typeof failure === 'string' ? failure : String(failure);
 }
@@ -37,6 +37,9 @@ function useToast() {
   }, [text]);
   return [toast, setToast] as const;
 }
+
+/** Quick completion does not wait for its save: a failure has shown its error toast already. */
+const ignoreFailure = () => undefined;
 
 export function useStateRoot(store: RootStore, today: IsoDay) {
   const [phase, setPhase] = useState<RootPhase>({ kind: 'loading' });
@@ -58,12 +61,10 @@ export function useStateRoot(store: RootStore, today: IsoDay) {
     };
   }, [store, setToast]);
 
+  /** The update path, for the settings page as `updateState` and for the drawers as `save`. */
   const updateState = useCallback((next: AppState, toastText?: string) => path.current!.updateState(next, toastText), []);
 
   const undoLastChange = useCallback(() => void path.current?.undoLastChange(), []);
-
-  // A failed save has already shown its error toast; nothing else is told here.
-  const ignoreFailure = () => undefined;
 
   const markComplete = useCallback(
     (row: Transaction) => {
