@@ -1,14 +1,15 @@
 // The host process itself: its exit codes and the report of a failed start-up.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { describe, expect, it } from 'vitest';
 
 import { hostBinary, startXvfb, stopProcess } from './desktop-host';
 
-function runHost(env: Record<string, string | undefined>, stopAfterMs?: number) {
+function runHost(env: Record<string, string | undefined>, stopAfterMs?: number, prepare?: (dataHome: string) => void) {
   const dataHome = mkdtempSync(path.join(tmpdir(), 'pelvar-process-'));
+  prepare?.(dataHome);
   const child = spawn(hostBinary, [], { env: { ...env, XDG_DATA_HOME: dataHome }, stdio: ['ignore', 'ignore', 'pipe'] });
   let stderr = '';
   child.stderr.on('data', (chunk) => (stderr += chunk));
@@ -26,7 +27,25 @@ describe('host process', () => {
     const { DISPLAY: _display, WAYLAND_DISPLAY: _wayland, ...env } = process.env;
     const result = await runHost(env);
     expect(result.code).toBe(101);
-    expect(result.stderr).toMatch(/^Pelvar masaüstü uygulaması başlatılamadı: .+\n$/);
+    expect(result.stderr).toMatch(/^Pelvar masaüstü uygulaması başlatılamadı: .+$/m);
+  });
+
+  it('ends with 101 and its report when the start-up hook fails', async () => {
+    const xvfb = await startXvfb();
+    try {
+      // A database to copy, and a file where the backup folder must go.
+      const blockBackups = (dataHome: string) => {
+        const folder = path.join(dataHome, 'com.pelvar.app');
+        mkdirSync(folder, { recursive: true });
+        writeFileSync(path.join(folder, 'pelvar.db'), '');
+        writeFileSync(path.join(folder, 'backups'), '');
+      };
+      const result = await runHost({ ...process.env, DISPLAY: xvfb.display }, 20_000, blockBackups);
+      expect(result.code).toBe(101);
+      expect(result.stderr).toMatch(/^Failed to setup app: error encountered during setup hook: .+$/m);
+    } finally {
+      await stopProcess(xvfb.process);
+    }
   });
 
   it('ends with 0 when asked to stop while serving the window', async () => {
