@@ -31,7 +31,7 @@ using SetupHook = std::function<std::optional<std::string>(App&)>;
 
 // Service names the shell keeps for its own core; a service bearing one cannot be built.
 inline constexpr std::string_view kReservedServiceNames[] = {
-    "app", "event", "image", "menu", "path", "resources", "tray", "webview", "window", "__CHANNEL__"};
+    "app", "event", "image", "menu", "path", "resources", "tray", "webview", "window"};
 
 class AppBuilder {
  public:
