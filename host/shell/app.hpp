@@ -44,8 +44,6 @@ class AppBuilder {
   // Appends a service, first removing any registered service of the same name.
   AppBuilder& plugin(std::unique_ptr<Plugin> service);
 
-  const std::string& invoke_key() const { return invoke_key_; }
-
  private:
   friend class App;
   std::string invoke_key_;
