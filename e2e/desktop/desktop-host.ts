@@ -2,7 +2,7 @@
 // WebDriver over plain HTTP. Each start gets a fresh, empty per-user data folder, so no test sees
 // another's database or browsing data.
 import { spawn, type ChildProcess } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -139,4 +139,102 @@ export async function startDesktopHost(env: Record<string, string> = {}): Promis
       await stopAll();
     },
   };
+}
+
+// --- One X server and one driver for a whole test file ------------------------------------------
+
+export interface HostStart {
+  /** The per-user data folder to start with; a fresh, empty one when absent. */
+  dataHome?: string;
+  /** Added to the host's environment. */
+  env?: Record<string, string>;
+}
+
+export interface SessionHost extends DesktopHost {
+  dataHome: string;
+}
+
+export interface DesktopSessions {
+  /** Starts the host in a new session; its `stop` closes the window and waits until the host has ended. */
+  start(options?: HostStart): Promise<SessionHost>;
+  /** Ends the driver and the X server and removes every data folder it made. */
+  stop(): Promise<void>;
+}
+
+/** Processes (the host and its web processes) whose environment names this data folder. */
+function processesOf(dataHome: string): number[] {
+  const marker = `\0XDG_DATA_HOME=${dataHome}\0`;
+  return readdirSync('/proc')
+    .filter((entry) => /^\d+$/.test(entry))
+    .filter((pid) => {
+      try {
+        return `\0${readFileSync(`/proc/${pid}/environ`, 'latin1')}`.includes(marker);
+      } catch {
+        return false;
+      }
+    })
+    .map(Number);
+}
+
+/**
+ * The driver starts the host it is given with its own environment; `env` as the binary gives each
+ * session an environment of its own, so one driver serves every test of a file.
+ */
+export async function startDesktopSessions(): Promise<DesktopSessions> {
+  if (!existsSync(hostBinary)) throw new Error(`host binary missing: ${hostBinary} (build the host first)`);
+  const xvfb = await startXvfb();
+  const port = await freePort();
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+    env: { ...process.env, DISPLAY: xvfb.display },
+    stdio: ['ignore', 'ignore', 'ignore'],
+  });
+  const base = `http://127.0.0.1:${port}`;
+  const made: string[] = [];
+  const stop = async () => {
+    await stopProcess(driver);
+    await stopProcess(xvfb.process);
+    for (const folder of made) rmSync(folder, { recursive: true, force: true });
+  };
+  try {
+    await waitFor('WebKitWebDriver', async () => fetch(`${base}/status`).then((r) => r.ok, () => false), 20_000);
+  } catch (error) {
+    await stop();
+    throw error;
+  }
+
+  const start = async ({ dataHome, env = {} }: HostStart = {}): Promise<SessionHost> => {
+    if (!dataHome) made.push((dataHome = mkdtempSync(path.join(tmpdir(), 'pelvar-e2e-'))));
+    const assignments = Object.entries({ ...env, XDG_DATA_HOME: dataHome }).map(([name, value]) => `${name}=${value}`);
+    const session = await webdriver(base, 'POST', '/session', {
+      capabilities: {
+        alwaysMatch: {
+          'webkitgtk:browserOptions': { binary: '/usr/bin/env', args: [...assignments, hostBinary, '--automation'] },
+          timeouts: { script: 30_000, pageLoad: 60_000 },
+        },
+      },
+    });
+    const route = `/session/${session.sessionId}`;
+    const folder = dataHome;
+    return {
+      dataHome: folder,
+      run: <T>(body: string, ...args: unknown[]) =>
+        webdriver(base, 'POST', `${route}/execute/async`, {
+          script: `const done = arguments[arguments.length - 1];
+            Promise.resolve().then(() => (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1)))
+              .then((value) => done({ value }), (error) => done({ thrown: error instanceof Error ? 'Error: ' + error.message : error }));`,
+          args,
+        }).then((result) => {
+          if ('thrown' in result) throw result.thrown;
+          return result.value as T;
+        }),
+      command: (method, subroute, body) => webdriver(base, method, `${route}${subroute}`, body),
+      // Ending the session ends the host: the driver stops its process without closing the window.
+      stop: async () => {
+        await webdriver(base, 'DELETE', route).catch(() => undefined);
+        await waitFor('the host to end', () => processesOf(folder).length === 0, 15_000);
+      },
+    };
+  };
+
+  return { start, stop };
 }

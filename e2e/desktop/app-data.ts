@@ -1,0 +1,39 @@
+// What the host keeps in the per-user application folder, read from outside the application:
+// row 1 of the state table through the sqlite3 command-line shell, and the version backup folder.
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+
+import type { SessionHost } from './desktop-host';
+
+export const appFolder = (dataHome: string) => path.join(dataHome, 'com.pelvar.app');
+export const databasePath = (dataHome: string) => path.join(appFolder(dataHome), 'pelvar.db');
+export const versionBackupFolder = (dataHome: string) => path.join(appFolder(dataHome), 'backups', 'before-0.1.1');
+
+export interface StoredRow {
+  payload: string;
+  updated_at: string;
+}
+
+/** Row 1 of `app_state` in the database file, or undefined when the row does not exist. */
+export function storedRow(database: string): StoredRow | undefined {
+  const out = execFileSync('sqlite3', ['-readonly', '-json', database, 'SELECT payload, updated_at FROM app_state WHERE id = 1'], {
+    encoding: 'utf8',
+  });
+  return out.trim() === '' ? undefined : (JSON.parse(out) as StoredRow[])[0];
+}
+
+/** Waits in the page until the dashboard shows its figures. */
+export async function waitForDashboard(host: SessionHost): Promise<void> {
+  await host.run(`
+    while (!document.querySelector('.dashboard-page .net-panel > strong')?.textContent) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }`);
+}
+
+/** The texts of the elements a selector finds in the page, white space folded. */
+export function texts(host: SessionHost, selector: string): Promise<string[]> {
+  return host.run<string[]>(
+    `return [...document.querySelectorAll(arguments[0])].map((e) => e.innerText.replace(/\\s+/g, ' ').trim());`,
+    selector,
+  );
+}
