@@ -5,31 +5,18 @@
 //      = 18.000 + 42.500 + 21.280 + 4.145 + 6.750 + 18.750 + 59.768 = 171.193
 //   in:  N11 24.680 + Trendyol 38.420 + Hepsiburada 17.940 = 81.040
 //   net: 81.040 − 171.193 = −90.153
-import type { Browser, Page } from 'playwright-core';
-import type { Server } from 'node:http';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { launchBrowser, newSession, openDashboard, startServer, storedText, type Session } from './harness';
+import type { Page } from 'playwright-core';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { newSession, openDashboard, storedText, withServedBrowser, type Session } from './harness';
 
-let server: Server;
-let origin: string;
-let browser: Browser;
+const served = withServedBrowser();
 let session: Session;
 let page: Page;
 
-beforeAll(async () => {
-  ({ server, origin } = await startServer());
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  server?.close();
-});
-
 beforeEach(async () => {
-  session = await newSession(browser);
+  session = await newSession(served.browser);
   page = session.page;
-  await openDashboard(page, origin);
+  await openDashboard(page, served.origin);
 });
 
 afterEach(() => session.context.close());

@@ -10,6 +10,7 @@ import type { AddressInfo } from 'node:net';
 import { extname, join, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
+import { afterAll, beforeAll } from 'vitest';
 
 const DIST = resolve(fileURLToPath(new URL('../../dist', import.meta.url)));
 
@@ -21,7 +22,7 @@ const CONTENT_TYPES: Record<string, string> = {
 };
 
 /** 2026-07-12 10:00 in Istanbul (UTC+3), a Sunday. */
-export const FIXED_NOW = new Date('2026-07-12T10:00:00+03:00');
+const FIXED_NOW = new Date('2026-07-12T10:00:00+03:00');
 export const STORAGE_KEY = 'pelvar:v1';
 
 function fileFor(urlPath: string): string {
@@ -31,7 +32,7 @@ function fileFor(urlPath: string): string {
   return inside && existsSync(candidate) && extname(candidate) ? candidate : join(DIST, 'index.html');
 }
 
-export async function startServer(): Promise<{ server: Server; origin: string }> {
+async function startServer(): Promise<{ server: Server; origin: string }> {
   if (!existsSync(join(DIST, 'index.html'))) throw new Error('dist/ is missing: run `npm run build` first');
   const server = createServer(async (request, response) => {
     try {
@@ -48,7 +49,7 @@ export async function startServer(): Promise<{ server: Server; origin: string }>
   return { server, origin: `http://127.0.0.1:${port}` };
 }
 
-export function launchBrowser(): Promise<Browser> {
+function launchBrowser(): Promise<Browser> {
   return chromium.launch({
     executablePath: '/usr/bin/chromium',
     args: [
@@ -62,14 +63,37 @@ export function launchBrowser(): Promise<Browser> {
   });
 }
 
+export interface ServedBrowser {
+  origin: string;
+  browser: Browser;
+}
+
+/**
+ * Starts the server and the browser before the calling file's first test and
+ * closes both after its last; the members are set once the set-up has run.
+ */
+export function withServedBrowser(): ServedBrowser {
+  const served = {} as ServedBrowser;
+  let server: Server | undefined;
+  beforeAll(async () => {
+    ({ server, origin: served.origin } = await startServer());
+    served.browser = await launchBrowser();
+  });
+  afterAll(async () => {
+    await served.browser?.close();
+    server?.close();
+  });
+  return served;
+}
+
 export interface Session {
   context: BrowserContext;
   page: Page;
 }
 
-/** A new context (so empty storage) with the fixed zone and clock. */
-export async function newSession(browser: Browser, width = 1280, height = 900): Promise<Session> {
-  const context = await browser.newContext({ timezoneId: 'Europe/Istanbul', viewport: { width, height } });
+/** A new context (so empty storage) with the fixed zone and clock, 1280 x 900 pixels. */
+export async function newSession(browser: Browser): Promise<Session> {
+  const context = await browser.newContext({ timezoneId: 'Europe/Istanbul', viewport: { width: 1280, height: 900 } });
   const page = await context.newPage();
   await page.clock.setFixedTime(FIXED_NOW);
   return { context, page };

@@ -1,28 +1,16 @@
 // The layout at the widths where it changes (1120, 820 and 520 inclusive),
 // read from computed styles of the demo dashboard, plus the type faces and
 // the reduced-motion rule.
-import type { Server } from 'node:http';
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, newSession, openDashboard, startServer, type Session } from './harness';
+import type { Page } from 'playwright-core';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { newSession, openDashboard, withServedBrowser } from './harness';
 
-let server: Server;
-let origin: string;
-let browser: Browser;
-let session: Session;
+const served = withServedBrowser();
 let page: Page;
 
 beforeAll(async () => {
-  ({ server, origin } = await startServer());
-  browser = await launchBrowser();
-  session = await newSession(browser);
-  page = session.page;
-  await openDashboard(page, origin);
-});
-
-afterAll(async () => {
-  await browser?.close();
-  server?.close();
+  ({ page } = await newSession(served.browser));
+  await openDashboard(page, served.origin);
 });
 
 interface Layout {
@@ -192,9 +180,9 @@ describe('motion', () => {
     ['plays the page entry', 'no-preference', '0.42s'],
     ['all but stops animations when reduced motion is asked for', 'reduce', '1e-05s'],
   ] as const)('%s', async (_, reducedMotion, duration) => {
-    const context = await browser.newContext({ reducedMotion, timezoneId: 'Europe/Istanbul' });
+    const context = await served.browser.newContext({ reducedMotion, timezoneId: 'Europe/Istanbul' });
     const motionPage = await context.newPage();
-    await openDashboard(motionPage, origin);
+    await openDashboard(motionPage, served.origin);
     expect(await motionPage.locator('.page').evaluate((el) => getComputedStyle(el).animationDuration)).toBe(duration);
     await context.close();
   });

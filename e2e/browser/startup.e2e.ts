@@ -2,27 +2,13 @@
 // of, the loading screen while the store works, and the error screen when the
 // stored data cannot be read, which must leave that data as it was.
 import { readdirSync, readFileSync } from 'node:fs';
-import type { Server } from 'node:http';
 import { fileURLToPath } from 'node:url';
-import type { Browser } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, newSession, STORAGE_KEY, startServer, storedText } from './harness';
+import { describe, expect, it } from 'vitest';
+import { newSession, STORAGE_KEY, storedText, withServedBrowser } from './harness';
 
 const DIST = fileURLToPath(new URL('../../dist/', import.meta.url));
 
-let server: Server;
-let origin: string;
-let browser: Browser;
-
-beforeAll(async () => {
-  ({ server, origin } = await startServer());
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = withServedBrowser();
 
 describe('the built interface', () => {
   const assets = readdirSync(`${DIST}assets`).sort();
@@ -81,9 +67,9 @@ function refusingHostBridge() {
 
 describe('starting', () => {
   it('shows the loading screen until the store has the state, then the dashboard', async () => {
-    const { context, page } = await newSession(browser);
+    const { context, page } = await newSession(served.browser);
     await context.addInitScript(fakeHostBridge);
-    await page.goto(origin);
+    await page.goto(served.origin);
     const loading = page.getByRole('status');
     await expect.poll(() => loading.innerText()).toBe('PV\nYerel veriler hazırlanıyor…');
     expect(await loading.getAttribute('class')).toBe('loading-screen');
@@ -118,10 +104,10 @@ describe('starting', () => {
       message: /Command plugin:sql\|load not allowed by ACL/,
     },
   ])('shows an error screen for $case and writes nothing', async ({ prepare, bridge, stored, message }) => {
-    const { context, page } = await newSession(browser);
+    const { context, page } = await newSession(served.browser);
     await context.addInitScript(prepare, STORAGE_KEY);
     if (bridge) await context.addInitScript(refusingHostBridge);
-    await page.goto(origin);
+    await page.goto(served.origin);
 
     const alert = page.getByRole('alert');
     await alert.waitFor();
