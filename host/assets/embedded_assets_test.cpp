@@ -1,7 +1,6 @@
 // Checks the embedded table and the answering of asset requests against the manifest that the
 // build wrote beside the table (key, size, SHA-256), so the cases follow whatever hashed names the
 // interface build produced and do not depend on dist/ still holding that build.
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "assets/asset_request.hpp"
+#include "assets/content_digest.hpp"
 #include "assets/embedded_assets.hpp"
 
 namespace pelvar::assets {
@@ -41,18 +41,12 @@ const ManifestEntry* first_with_suffix(std::string_view suffix) {
   return nullptr;
 }
 
-// Base64 of the SHA-256 of the bytes, the form the manifest records.
-std::string sha256(const std::string& bytes) {
-  GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA256);
-  g_checksum_update(checksum, reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
-  guint8 digest[32];
-  gsize length = sizeof digest;
-  g_checksum_get_digest(checksum, digest, &length);
-  g_checksum_free(checksum);
-  gchar* base64 = g_base64_encode(digest, length);
-  std::string out(base64);
-  g_free(base64);
-  return out;
+// The table check below compares digests made by this same function, so it is pinned to known
+// values here: a wrong digest would otherwise agree with itself.
+TEST(ContentDigest, IsTheStandardSha256InBase64) {
+  EXPECT_EQ(sha256_base64(""), "47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=");
+  EXPECT_EQ(sha256_base64("abc"), "ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=");
+  EXPECT_EQ(sha256_base64(std::string_view("a\0b", 3)), "WbJxrhu8sdMdQZKYF/Sxb7Q5608xUgta0dXOmJIKcTg=");
 }
 
 TEST(EmbeddedAssetTable, HoldsEveryBuiltFileAndGivesItBackUnchanged) {
@@ -67,7 +61,7 @@ TEST(EmbeddedAssetTable, HoldsEveryBuiltFileAndGivesItBackUnchanged) {
     const auto bytes = table.get(entry.key);
     ASSERT_TRUE(bytes.has_value()) << entry.key;
     EXPECT_EQ(bytes->size(), entry.size) << entry.key;
-    EXPECT_EQ(sha256(*bytes), entry.sha256) << entry.key;
+    EXPECT_EQ(sha256_base64(*bytes), entry.sha256) << entry.key;
   }
   EXPECT_FALSE(table.get("/assets").has_value());
   EXPECT_FALSE(table.get("index.html").has_value());  // keys begin with "/": the match is exact
@@ -163,7 +157,7 @@ TEST(AssetRequest, AnswersPathsWithTheirFallbacksEndingAtThePageShell) {
   for (const auto& c : cases) {
     const auto response = answer_asset_request(table, c.address);
     ASSERT_TRUE(response.has_value()) << c.address;
-    EXPECT_EQ(sha256(response->bytes), c.answered->sha256) << c.address;
+    EXPECT_EQ(sha256_base64(response->bytes), c.answered->sha256) << c.address;
     EXPECT_EQ(response->content_type, c.type) << c.address;
   }
 }

@@ -5,7 +5,6 @@
 //
 // Usage: generate_assets DIST_DIR OUTPUT_CPP OUTPUT_MANIFEST
 #include <brotli/encode.h>
-#include <glib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "assets/content_digest.hpp"
 
 namespace fs = std::filesystem;
 
@@ -57,19 +58,6 @@ std::string cpp_literal(const std::string& bytes) {
   return out;
 }
 
-std::string sha256_base64(const std::string& bytes) {
-  GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA256);
-  g_checksum_update(checksum, reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
-  guint8 digest[32];
-  gsize length = sizeof digest;
-  g_checksum_get_digest(checksum, digest, &length);
-  g_checksum_free(checksum);
-  gchar* base64 = g_base64_encode(digest, length);
-  std::string out(base64);
-  g_free(base64);
-  return out;
-}
-
 std::vector<SourceFile> collect(const fs::path& dist) {
   std::vector<SourceFile> files;
   for (const auto& entry : fs::recursive_directory_iterator(dist)) {
@@ -105,7 +93,7 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::string>> digests;
     for (const auto& file : files) {
       cpp << "  {" << cpp_literal(file.key) << ", " << cpp_literal(compress(file.bytes)) << "},\n";
-      const std::string digest = sha256_base64(file.bytes);
+      const std::string digest = pelvar::assets::sha256_base64(file.bytes);
       manifest << file.key << '\t' << file.bytes.size() << '\t' << digest << '\n';
       if (file.key.ends_with(".js")) digests.emplace_back(file.key, "'sha256-" + digest + "'");
     }
