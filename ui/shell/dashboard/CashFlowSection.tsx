@@ -1,6 +1,7 @@
 import { Check } from 'lucide-react';
 import type { CashFlowDay } from '../../engine';
 import { formatDay } from '../../state/days';
+import { Eyebrow } from '../Eyebrow';
 import { formatTry } from './figures';
 
 function CashFlowRow({ day }: { day: CashFlowDay }) {
@@ -24,10 +25,7 @@ export function CashFlowSection({ days }: { days: readonly CashFlowDay[] }) {
     <section className="cash-flow-section">
       <div className="section-title">
         <div>
-          <p className="eyebrow">
-            <span />
-            NAKİT AKIŞI
-          </p>
+          <Eyebrow>NAKİT AKIŞI</Eyebrow>
           <h2>Günlük giriş ve çıkışlar</h2>
         </div>
         <small>Tutarlar manuel kurlarla TL karşılığına çevrilir.</small>

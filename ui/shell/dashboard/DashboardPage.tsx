@@ -1,6 +1,7 @@
 import { useMemo } from 'react';
 import type { Period, Transaction, TransactionFilter } from '../../engine';
 import type { AppState, IsoDay } from '../../state/types';
+import { Eyebrow } from '../Eyebrow';
 import { CashFlowSection } from './CashFlowSection';
 import { dashboardFigures } from './figures';
 import { CustomPeriod, PeriodControl } from './PeriodControl';
@@ -28,10 +29,7 @@ export function DashboardPage({ state, today, transactions, period, setPeriod, f
     <div className="page dashboard-page" data-tour="dashboard">
       <section className="dashboard-heading">
         <div>
-          <p className="eyebrow">
-            <span />
-            BUGÜNÜN FİNANS ÖZETİ
-          </p>
+          <Eyebrow>BUGÜNÜN FİNANS ÖZETİ</Eyebrow>
           <h1>Nakit nabzı</h1>
           <p>Önünüzdeki ödemeler ve beklenen tahsilatlar tek bakışta.</p>
         </div>

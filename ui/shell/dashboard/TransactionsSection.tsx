@@ -1,6 +1,7 @@
 import { ArrowDownLeft, ArrowUpRight } from 'lucide-react';
 import type { Direction, Transaction, TransactionFilter } from '../../engine';
 import type { IsoDay } from '../../state/types';
+import { Eyebrow } from '../Eyebrow';
 import { TransactionTable } from '../TransactionTable';
 import { formatTry, type DashboardFigures } from './figures';
 
@@ -50,10 +51,7 @@ export function TransactionsSection({ figures, today, filter, setFilter, markCom
     <section className="transactions-section">
       <div className="section-title section-title--table">
         <div>
-          <p className="eyebrow">
-            <span />
-            TAKVİM
-          </p>
+          <Eyebrow>TAKVİM</Eyebrow>
           <h2>Yaklaşan işlemler</h2>
         </div>
         <div className="transaction-filters">

@@ -2,6 +2,7 @@ import { ArrowUpRight, CircleAlert, Clock } from 'lucide-react';
 import { formatMoney, relativeDayLabel, type Transaction, type TransactionFilter } from '../../engine';
 import { formatDay } from '../../state/days';
 import type { IsoDay } from '../../state/types';
+import { Eyebrow } from '../Eyebrow';
 import { singleClick } from '../singleClick';
 
 interface UrgentProps {
@@ -37,10 +38,7 @@ export function UrgentList({ items, today, setFilter, markComplete }: UrgentProp
     <section className="urgent-section">
       <div className="section-title">
         <div>
-          <p className="eyebrow eyebrow--danger">
-            <span />
-            ÖNCELİKLİ
-          </p>
+          <Eyebrow danger>ÖNCELİKLİ</Eyebrow>
           <h2>Hemen ilgilenmeniz gerekenler</h2>
         </div>
         <button type="button" className="text-button" onClick={() => setFilter('overdue')}>
