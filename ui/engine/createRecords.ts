@@ -109,6 +109,25 @@ function requireStatementAmounts(fields: NewStatementFields): void {
   requirePositive(fields.minimumMinor, 'Asgari ödeme');
 }
 
+/**
+ * The id of the chosen existing record, or of the new one made from `fresh`
+ * and added to `records` (a list of the copy being built). A chosen id wins
+ * over a new record; with neither, the operation is refused.
+ */
+function chosenOrAddedId<T extends { id: string }, F>(
+  records: T[],
+  chosenId: string | undefined,
+  fresh: F | undefined,
+  make: (fresh: F) => T,
+  refusals: { notFound: string; noneChosen: string },
+): string {
+  if (chosenId) return records.some((record) => record.id === chosenId) ? chosenId : refuse(refusals.notFound);
+  if (!fresh) return refuse(refusals.noneChosen);
+  const record = make(fresh);
+  records.push(record);
+  return record.id;
+}
+
 function newStatement(cardId: string, fields: NewStatementFields): CardStatement {
   return {
     id: makePrefixedId('stmt'),
@@ -188,19 +207,6 @@ function newDealer(input: NewDealerInput): Dealer {
   };
 }
 
-/** The dealer the debt is owed to, added to `next` when it is a new one. */
-function dealerIdFor(next: AppState, input: NewDealerDebtInput): string {
-  if (input.dealerId) {
-    return next.dealers.some((dealer) => dealer.id === input.dealerId) ? input.dealerId : refuse('Bayi bulunamadı.');
-  }
-  if (input.dealer) {
-    const dealer = newDealer(input.dealer);
-    next.dealers.push(dealer);
-    return dealer.id;
-  }
-  return refuse('Mevcut veya yeni bir bayi seçin.');
-}
-
 export function createDealerDebt(state: AppState, input: NewDealerDebtInput): AppState {
   const amountMinor = requirePositive(input.amountMinor, 'Borç tutarı');
   const debtDate = requireIsoDay(input.debtDate, 'Borç tarihi');
@@ -213,7 +219,10 @@ export function createDealerDebt(state: AppState, input: NewDealerDebtInput): Ap
   const next = structuredClone(state);
   const debt: DealerDebt = {
     id: makePrefixedId('debt'),
-    dealerId: dealerIdFor(next, input),
+    dealerId: chosenOrAddedId(next.dealers, input.dealerId, input.dealer, newDealer, {
+      notFound: 'Bayi bulunamadı.',
+      noneChosen: 'Mevcut veya yeni bir bayi seçin.',
+    }),
     amountMinor,
     currency: input.currency,
     debtDate,
@@ -245,21 +254,6 @@ function newMarketplace(input: NewMarketplaceInput): Marketplace {
   };
 }
 
-/** The paying marketplace, added to `next` when it is a new one. */
-function marketplaceIdFor(next: AppState, input: NewReceivableInput): string {
-  if (input.marketplaceId) {
-    return next.marketplaces.some((marketplace) => marketplace.id === input.marketplaceId)
-      ? input.marketplaceId
-      : refuse('Pazaryeri bulunamadı.');
-  }
-  if (input.marketplace) {
-    const marketplace = newMarketplace(input.marketplace);
-    next.marketplaces.push(marketplace);
-    return marketplace.id;
-  }
-  return refuse('Mevcut veya yeni bir pazaryeri seçin.');
-}
-
 export function createReceivable(state: AppState, input: NewReceivableInput): AppState {
   const amountMinor = requirePositive(input.amountMinor, 'Tahsilat tutarı');
   const expectedDate = requireIsoDay(input.expectedDate, 'Beklenen tarih');
@@ -268,7 +262,10 @@ export function createReceivable(state: AppState, input: NewReceivableInput): Ap
   const next = structuredClone(state);
   const receivable: Receivable = {
     id: makePrefixedId('recv'),
-    marketplaceId: marketplaceIdFor(next, input),
+    marketplaceId: chosenOrAddedId(next.marketplaces, input.marketplaceId, input.marketplace, newMarketplace, {
+      notFound: 'Pazaryeri bulunamadı.',
+      noneChosen: 'Mevcut veya yeni bir pazaryeri seçin.',
+    }),
     expectedDate,
     amountMinor,
     currency: input.currency,
