@@ -30,7 +30,7 @@ export function isBlank(text: string | undefined): boolean {
 }
 
 /** A safe integer above 0: the only kind of amount a user may enter. */
-export function isPositiveAmount(amount: number): boolean {
+function isPositiveAmount(amount: number): boolean {
   return Number.isSafeInteger(amount) && amount > 0;
 }
 

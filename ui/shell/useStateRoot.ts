@@ -12,7 +12,7 @@ export interface RootStore extends SavingStore {
   load(): Promise<AppState>;
 }
 
-export type RootPhase =
+type RootPhase =
   | { kind: 'loading' }
   | { kind: 'failed'; message: string }
   | ({ kind: 'ready' } & ShownState);

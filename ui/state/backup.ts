@@ -10,11 +10,11 @@ import type { AppState, Timestamp } from './types';
 /** The interface's application version, written into every backup. */
 export const APP_VERSION = '0.1.1';
 
-export const BACKUP_FORMAT = 'pelvar-backup';
-export const BACKUP_VERSION = 1;
+const BACKUP_FORMAT = 'pelvar-backup';
+const BACKUP_VERSION = 1;
 
-export const UNREADABLE_BACKUP_MESSAGE = 'Yedek dosyası okunamadı. Dosya bozuk veya JSON biçiminde değil.';
-export const INVALID_BACKUP_MESSAGE = 'Geçerli bir Pelvar yedeği seçin.';
+const UNREADABLE_BACKUP_MESSAGE = 'Yedek dosyası okunamadı. Dosya bozuk veya JSON biçiminde değil.';
+const INVALID_BACKUP_MESSAGE = 'Geçerli bir Pelvar yedeği seçin.';
 
 export interface BackupEnvelope {
   format: typeof BACKUP_FORMAT;

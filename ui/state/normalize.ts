@@ -16,7 +16,7 @@ const ORIGINS = new Set(['demo', 'user', 'excel']);
 const OPTIONAL_DEMO_LISTS = ['dealers', 'dealerDebts', 'marketplaces', 'receivables'] as const;
 const IMPORT_LISTS = ['importedOrders', 'importBatches', 'marketplaceAliases'] as const;
 
-export const LEGACY_COLLECTION_NOTE = 'Önceki sürümden taşınan tahsilat toplamı';
+const LEGACY_COLLECTION_NOTE = 'Önceki sürümden taşınan tahsilat toplamı';
 const DEFAULT_TERM_DAYS = 30;
 
 function isObject(value: unknown): value is JsonObject {

@@ -27,7 +27,7 @@ export interface StateStore {
   importJson(text: string): AppState;
 }
 
-export const DATABASE_URL = 'sqlite:pelvar.db';
+const DATABASE_URL = 'sqlite:pelvar.db';
 export const STORAGE_KEY = 'pelvar:v1';
 
 export const SELECT_PAYLOAD_SQL = 'SELECT payload FROM app_state WHERE id = 1';

@@ -49,7 +49,7 @@ function rateOf(state: AppState, currency: ForeignCurrency): number {
   return typeof rate === 'number' && Number.isFinite(rate) && rate > 0 ? rate : Number.NaN;
 }
 
-export function rateTableOf(state: AppState): RateTable {
+function rateTableOf(state: AppState): RateTable {
   return { USD: rateOf(state, 'USD'), EUR: rateOf(state, 'EUR') };
 }
 
