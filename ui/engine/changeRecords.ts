@@ -12,7 +12,7 @@ import {
   refuse,
   requireWithinRemaining,
 } from './checks';
-import { sumMinor } from './status';
+import { paidAmounts, sumMinor } from './status';
 
 /** What a payment, edit or deletion concerns; any other text is taken as `receivable`. */
 export type RecordKind = 'card' | 'dealer' | 'receivable';
@@ -45,8 +45,6 @@ function paymentEntry(input: PaymentInput): PaymentEntry {
     ...(note === undefined ? {} : { note }),
   };
 }
-
-const paidAmounts = (entries: readonly PaymentEntry[]) => entries.map((entry) => entry.amountMinor);
 
 /**
  * Records a payment on a statement or a debt, or a collection on a

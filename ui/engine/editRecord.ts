@@ -23,7 +23,7 @@ import {
   resolveEntryRate,
   setOptional,
 } from './checks';
-import { sumMinor } from './status';
+import { paidAmounts, sumMinor } from './status';
 
 export interface CardEdit {
   kind: 'card';
@@ -132,7 +132,7 @@ function editCard(next: AppState, edit: CardEdit): AppState {
   requirePositiveAmount(statementMinor);
   requirePositiveAmount(currentMinor);
   requirePositiveAmount(minimumMinor);
-  if (statementMinor < sumMinor(statement.payments.map((payment) => payment.amountMinor))) {
+  if (statementMinor < sumMinor(paidAmounts(statement.payments))) {
     refuse('Ekstre tutarı yapılmış ödemelerden düşük olamaz.');
   }
   if (minimumMinor > statementMinor) refuse('Asgari tutar ekstre tutarını aşamaz.');
@@ -150,7 +150,7 @@ function editDealerDebt(next: AppState, edit: DealerDebtEdit): AppState {
   const dealer = debt && next.dealers.find((candidate) => candidate.id === debt.dealerId);
   if (!debt || !dealer) return refuse(DEBT_NOT_FOUND);
   requirePositiveAmount(edit.amountMinor);
-  if (edit.amountMinor < sumMinor(debt.payments.map((payment) => payment.amountMinor))) {
+  if (edit.amountMinor < sumMinor(paidAmounts(debt.payments))) {
     refuse('Borç tutarı yapılmış ödemelerden düşük olamaz.');
   }
   if (isBlank(edit.dealerName) || isBlank(edit.description) || !isDay(edit.debtDate)) {

@@ -2,9 +2,14 @@
 // has been paid as of a given day.
 
 import { daysBetween } from '../state/days';
-import type { IsoDay } from '../state/types';
+import type { IsoDay, PaymentEntry } from '../state/types';
 
 export type PaymentStatus = 'unpaid' | 'partial' | 'minimum-paid' | 'completed' | 'overdue';
+
+/** The amounts of a record's payments or collections, in their order. */
+export function paidAmounts(entries: readonly PaymentEntry[]): number[] {
+  return entries.map((entry) => entry.amountMinor);
+}
 
 export function sumMinor(amounts: readonly number[]): number {
   return amounts.reduce((sum, amount) => sum + amount, 0);

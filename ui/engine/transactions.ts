@@ -4,8 +4,8 @@
 // as of today. Derived afresh from the state; never stored.
 
 import { daysBetween } from '../state/days';
-import type { AppState, Certainty, Currency, IsoDay, PaymentEntry, RecordSource } from '../state/types';
-import { paymentStatus, remainingMinor, sumMinor, type PaymentStatus } from './status';
+import type { AppState, Certainty, Currency, IsoDay, RecordSource } from '../state/types';
+import { paidAmounts, paymentStatus, remainingMinor, sumMinor, type PaymentStatus } from './status';
 
 export type TransactionKind = 'card' | 'dealer' | 'marketplace';
 /** `out`: money to pay; `in`: money to receive. */
@@ -41,14 +41,12 @@ function activeById<T extends Owner>(owners: readonly T[]): Map<string, T> {
   return byId;
 }
 
-const amountsOf = (entries: readonly PaymentEntry[]) => entries.map((entry) => entry.amountMinor);
-
 function statementRows(state: AppState, today: IsoDay): Transaction[] {
   const cards = activeById(state.cards);
   return state.statements.flatMap((statement) => {
     const card = cards.get(statement.cardId);
     if (!card) return [];
-    const paid = amountsOf(statement.payments);
+    const paid = paidAmounts(statement.payments);
     return [
       {
         id: statement.id,
@@ -71,7 +69,7 @@ function debtRows(state: AppState, today: IsoDay): Transaction[] {
   return state.dealerDebts.flatMap((debt) => {
     const dealer = dealers.get(debt.dealerId);
     if (!dealer) return [];
-    const paid = amountsOf(debt.payments);
+    const paid = paidAmounts(debt.payments);
     return [
       {
         id: debt.id,

@@ -3,7 +3,7 @@
 // now, not from the row the button was drawn with, so a second click that
 // arrives before the row is gone finds nothing open and pays nothing twice.
 
-import { remainingMinor, type Transaction } from '../engine';
+import { paidAmounts, remainingMinor, type Transaction } from '../engine';
 import { randomUuid, type AppState, type IsoDay, type PaymentEntry } from '../state/types';
 
 const PAID_NOTE = 'Dashboard üzerinden ödendi';
@@ -31,7 +31,7 @@ export function completeTransaction(
         : next.dealerDebts.find((debt) => debt.id === row.id);
     if (!record) return undefined;
     const total = 'statementMinor' in record ? record.statementMinor : record.amountMinor;
-    const open = remainingMinor(total, record.payments.map((payment) => payment.amountMinor));
+    const open = remainingMinor(total, paidAmounts(record.payments));
     if (!(open > 0)) return undefined;
     record.payments.push(entry(today, open, PAID_NOTE, newId()));
     return next;

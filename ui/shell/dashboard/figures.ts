@@ -6,6 +6,7 @@
 import {
   buildCashFlow,
   formatMoney,
+  paidAmounts,
   remainingMinor,
   selectTransactions,
   toTryMinor,
@@ -78,7 +79,7 @@ function isActive<T extends { id: string; active: boolean }>(owners: readonly T[
 function cardDebt(state: AppState): number {
   return state.statements
     .filter((statement) => isActive(state.cards, statement.cardId))
-    .reduce((sum, s) => sum + remainingMinor(s.statementMinor, s.payments.map((p) => p.amountMinor)), 0);
+    .reduce((sum, s) => sum + remainingMinor(s.statementMinor, paidAmounts(s.payments)), 0);
 }
 
 /** Open debt amounts of active dealers in TRY, whatever their day. */
@@ -86,7 +87,7 @@ function dealerDebt(state: AppState, rates: RateTable): number {
   return state.dealerDebts
     .filter((debt) => isActive(state.dealers, debt.dealerId))
     .reduce((sum, debt) => {
-      const open = remainingMinor(debt.amountMinor, debt.payments.map((p) => p.amountMinor));
+      const open = remainingMinor(debt.amountMinor, paidAmounts(debt.payments));
       return sum + toTryMinor(open, debt.currency, rates);
     }, 0);
 }
