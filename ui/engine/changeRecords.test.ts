@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import type { AppState } from '../state/types';
 import { addPayment, deleteRecord, type PaymentInput, type RecordKind, type RecordRef } from './changeRecords';
-import { createCard, createStatement } from './createRecords';
-import { refusal, testState } from './testState';
+import { createCard } from './createRecords';
+import { refusal, testState, withAugustStatement } from './testState';
 import { buildTransactions } from './transactions';
 
 const state = testState();
@@ -80,14 +80,7 @@ describe('deleteRecord', () => {
   });
   const otherCardId = withOther.cards[1].id;
   const otherStatementId = withOther.statements[1].id;
-  const twoStatements = createStatement(withOther, {
-    cardId: 'card-a',
-    statementDate: '2026-08-09',
-    dueDate: '2026-08-19',
-    statementMinor: 5,
-    currentMinor: 5,
-    minimumMinor: 5,
-  });
+  const twoStatements = withAugustStatement(withOther);
 
   it.each<[string, RecordRef, string]>([
     ['an unknown card', { kind: 'card', id: 'card-gone' }, 'Kart bulunamadı.'],

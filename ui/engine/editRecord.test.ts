@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { AppState } from '../state/types';
-import { createDealerDebt, createReceivable, createStatement } from './createRecords';
+import { createDealerDebt, createReceivable } from './createRecords';
 import {
   currentStatementOf,
   editRecord,
@@ -8,7 +8,7 @@ import {
   type DealerDebtEdit,
   type ReceivableEdit,
 } from './editRecord';
-import { deepFreeze, faultCases, refusal, testState, type Fault } from './testState';
+import { deepFreeze, faultCases, refusal, testState, withAugustStatement, type Fault } from './testState';
 import { buildTransactions } from './transactions';
 
 const state = testState();
@@ -116,14 +116,7 @@ describe('editRecord for a card', () => {
     expect(next.statements).toEqual([]);
   });
 
-  const withAugust = createStatement(state, {
-    cardId: 'card-a',
-    statementDate: '2026-08-09',
-    dueDate: '2026-08-19',
-    statementMinor: 5,
-    currentMinor: 5,
-    minimumMinor: 5,
-  });
+  const withAugust = withAugustStatement(state);
 
   it('edits the current statement when none is named: the latest date, the first stored among equals', () => {
     const twin = { ...withAugust.statements[1], id: 'stmt-twin' };

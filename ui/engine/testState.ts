@@ -2,6 +2,7 @@
 // deep-frozen so that any operation that writes to its input fails loudly.
 
 import type { AppState } from '../state/types';
+import { createStatement } from './createRecords';
 
 export function deepFreeze<T>(value: T): T {
   if (value && typeof value === 'object') {
@@ -94,6 +95,18 @@ export function testState(): AppState {
     importBatches: [],
     marketplaceAliases: [],
     preferences: { onboardingVersion: 1, onboardingCompleted: true },
+  });
+}
+
+/** `state` with a second, later statement of card-a (cut on 9 August, 5 kuruş each). */
+export function withAugustStatement(state: AppState): AppState {
+  return createStatement(state, {
+    cardId: 'card-a',
+    statementDate: '2026-08-09',
+    dueDate: '2026-08-19',
+    statementMinor: 5,
+    currentMinor: 5,
+    minimumMinor: 5,
   });
 }
 
