@@ -1,0 +1,104 @@
+// The desktop host's side: starts and saves measured through WebKitGTK's WebDriver on the build
+// with the automation switch (the same Release build otherwise), and memory of the shipped
+// release build started as a user starts it, with nothing attached.
+import { spawn } from 'node:child_process';
+import { mkdtempSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+
+import { processesWithEnvironment, treeMemory } from './processes.mjs';
+import { FIGURES_SHOWN, sleep, waitUntil } from './timing.mjs';
+
+const DATABASE = 'sqlite:pelvar.db';
+// The statement the interface's SQLite store sends for every save.
+const UPSERT =
+  'INSERT INTO app_state (id, payload, updated_at) VALUES (1, $1, CURRENT_TIMESTAMP) ' +
+  'ON CONFLICT(id) DO UPDATE SET payload = $1, updated_at = CURRENT_TIMESTAMP';
+
+async function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function webdriver(base, method, route, body) {
+  const response = await fetch(`${base}${route}`, {
+    method,
+    headers: body === undefined ? undefined : { 'content-type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const answer = await response.json();
+  if (!response.ok) throw new Error(`WebDriver ${method} ${route}: ${JSON.stringify(answer.value ?? answer)}`);
+  return answer.value;
+}
+
+export const newDataHome = () => mkdtempSync(path.join(tmpdir(), 'pelvar-bench-'));
+
+/** One WebKitWebDriver on `display`; each `start` launches the host on a data folder. */
+export async function startHostDriver(display, automatedBinary) {
+  const port = await freePort();
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
+  const base = `http://127.0.0.1:${port}`;
+  await waitUntil('WebKitWebDriver', () => fetch(`${base}/status`).then((r) => r.ok, () => false), 20_000, 100);
+
+  /** Launches the host and measures from the launch to the dashboard's first figure. */
+  async function start(dataHome) {
+    const started = performance.now();
+    const { sessionId } = await webdriver(base, 'POST', '/session', {
+      capabilities: {
+        alwaysMatch: {
+          'webkitgtk:browserOptions': { binary: '/usr/bin/env', args: [`XDG_DATA_HOME=${dataHome}`, automatedBinary, '--automation'] },
+          timeouts: { script: 600_000 },
+        },
+      },
+    });
+    const route = `/session/${sessionId}`;
+    await waitUntil('the dashboard', () => webdriver(base, 'POST', `${route}/execute/sync`, { script: `return ${FIGURES_SHOWN};`, args: [] }));
+    const startMs = performance.now() - started;
+
+    return {
+      startMs,
+      /** Durations of `count` saves of `text`, each a load then the upsert, as the store sends them. */
+      saves: (text, count, warmup) =>
+        webdriver(base, 'POST', `${route}/execute/async`, {
+          script: `const [text, count, warmup, db, query, done] = arguments;
+            (async () => {
+              const bridge = window.__PELVAR_BRIDGE__;
+              const times = [];
+              for (let i = 0; i < warmup + count; i++) {
+                const begun = performance.now();
+                const name = await bridge.invoke('plugin:sql|load', { db });
+                await bridge.invoke('plugin:sql|execute', { db: name, query, values: [text] });
+                if (i >= warmup) times.push(performance.now() - begun);
+              }
+              return times;
+            })().then(done, (error) => done({ error: String(error) }));`,
+          args: [text, count, warmup, DATABASE, UPSERT],
+        }),
+      stop: async () => {
+        await webdriver(base, 'DELETE', route).catch(() => undefined);
+        await waitUntil('the host to end', () => processesWithEnvironment(`XDG_DATA_HOME=${dataHome}`).length === 0, 15_000, 50);
+      },
+    };
+  }
+
+  return { start, stop: () => driver.kill() };
+}
+
+/** PSS of the release host and its web processes once it has shown the dashboard and settled. */
+export async function hostMemoryAtRest(display, releaseBinary, dataHome, settleMs) {
+  const host = spawn(releaseBinary, [], { env: { ...process.env, DISPLAY: display, XDG_DATA_HOME: dataHome }, stdio: 'ignore' });
+  await sleep(settleMs);
+  const memory = treeMemory(host.pid);
+  await new Promise((resolve) => {
+    host.once('exit', resolve);
+    host.kill('SIGTERM');
+  });
+  return memory;
+}
