@@ -1,5 +1,5 @@
 // The desktop application keeps its state in SQLite: the first start shows the demo business and
-// stores it as row 1, and a change made on the dashboard is in row 1 and is there after a restart.
+// stores it as row 1, and changes made on the dashboard are in row 1 and are there after a restart.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { createDefaultState } from '../../ui/state/defaultState';
@@ -10,6 +10,16 @@ import { startDesktopSessions, type DesktopSessions, type SessionHost } from './
 const storedState = (host: SessionHost) => JSON.parse(storedRow(databasePath(host.dataHome))?.payload ?? 'null') as AppState;
 const ledger = (host: SessionHost) => texts(host, '.metric-ledger strong');
 const urgentNames = (host: SessionHost) => texts(host, '.urgent-row .urgent-copy strong');
+const COMPLETED = ['ABC Tedarik', 'N11', 'World Business'];
+const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/;
+
+async function waitUntil(ready: () => boolean, timeoutMs = 10_000): Promise<void> {
+  const deadline = Date.now() + timeoutMs;
+  while (!ready()) {
+    if (Date.now() > deadline) throw new Error('timed out waiting for the saved state');
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
 
 describe('state kept in the database', () => {
   let sessions: DesktopSessions;
@@ -39,34 +49,42 @@ describe('state kept in the database', () => {
     }
   });
 
-  it('stores a quick completion as row 1, and the dashboard shows it after a restart', async () => {
+  it('stores quick completions made in quick succession as row 1, and shows them after a restart', async () => {
     const first = await sessions.start();
     let today: string;
     try {
       await waitForDashboard(first);
-      // The click goes to the button itself, so nothing laid over the dashboard can take it.
+      // Each click is its own event, as a user's are, and none waits for the save before it, so
+      // the saves overlap; the last one must carry all three. The click goes to the button itself,
+      // so nothing laid over the dashboard can take it.
       today = await first.run<string>(`
-        const row = [...document.querySelectorAll('.urgent-row')].find((r) => r.innerText.includes('ABC Tedarik'));
-        row.querySelector('button.small-action').click();
-        while (document.querySelector('.toast > span')?.textContent !== 'İşlem tamamlandı ve yerel olarak kaydedildi.') {
-          await new Promise((resolve) => setTimeout(resolve, 50));
+        for (const name of args[0]) {
+          const row = [...document.querySelectorAll('.urgent-row')].find((r) => r.querySelector('.urgent-copy strong').textContent === name);
+          row.querySelector('button.small-action').click();
+          await new Promise((resolve) => setTimeout(resolve, 0));
         }
         const now = new Date();
-        return [now.getFullYear(), now.getMonth() + 1, now.getDate()].map((n) => String(n).padStart(2, '0')).join('-');`);
+        return [now.getFullYear(), now.getMonth() + 1, now.getDate()].map((n) => String(n).padStart(2, '0')).join('-');`, COMPLETED);
+      // The last completion is saved once World Business's statement holds its payment.
+      await waitUntil(() => storedState(first).statements.some((s) => s.id === 'stmt-world' && s.payments.length > 0));
     } finally {
       await first.stop();
     }
 
     const expected = createDefaultState();
-    const debt = expected.dealerDebts.find((d) => d.id === 'debt-abc')!;
-    debt.payments.push({ id: expect.stringMatching(/^[0-9a-f-]{36}$/), date: today, amountMinor: 1_800_000, note: 'Dashboard üzerinden ödendi' });
+    const entry = (amountMinor: number, note: string) => ({ id: expect.stringMatching(UUID), date: today, amountMinor, note });
+    expected.dealerDebts.find((d) => d.id === 'debt-abc')!.payments.push(entry(1_800_000, 'Dashboard üzerinden ödendi'));
+    expected.statements.find((s) => s.id === 'stmt-world')!.payments.push(entry(4_250_000, 'Dashboard üzerinden ödendi'));
+    const n11 = expected.receivables.find((r) => r.id === 'recv-n11')!;
+    n11.collections.push(entry(2_468_000, 'Dashboard üzerinden tahsil edildi'));
+    n11.collectedMinor = n11.amountMinor;
     expect(storedState(first)).toEqual(expected);
 
     const second = await sessions.start({ dataHome: first.dataHome });
     try {
       await waitForDashboard(second);
-      expect(await ledger(second)).toEqual([expect.any(String), '₺82.530,00', '₺70.663,00']);
-      expect(await urgentNames(second)).not.toContain('ABC Tedarik');
+      expect(await ledger(second)).toEqual([expect.any(String), '₺40.030,00', '₺70.663,00']);
+      expect((await urgentNames(second)).filter((name) => COMPLETED.includes(name))).toEqual([]);
       // Loading reads the row and writes nothing back.
       expect(storedState(second)).toEqual(expected);
     } finally {
