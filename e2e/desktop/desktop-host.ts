@@ -155,7 +155,7 @@ export interface SessionHost extends DesktopHost {
 }
 
 export interface DesktopSessions {
-  /** Starts the host in a new session; its `stop` closes the window and waits until the host has ended. */
+  /** Starts the host in a new session; its `stop` ends the session and waits until the host has ended. */
   start(options?: HostStart): Promise<SessionHost>;
   /** Ends the driver and the X server and removes every data folder it made. */
   stop(): Promise<void>;
