@@ -43,7 +43,10 @@ export const newDataHome = () => mkdtempSync(path.join(tmpdir(), 'pelvar-bench-'
 /** One WebKitWebDriver on `display`; each `start` launches the host on a data folder. */
 export async function startHostDriver(display, automatedBinary) {
   const port = await freePort();
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env: { ...process.env, DISPLAY: display }, stdio: ['ignore', 'ignore', 'pipe'] });
+  // The host's own reports reach the driver's error stream; the last of them explain a failure.
+  let log = '';
+  driver.stderr.on('data', (chunk) => (log = (log + chunk).slice(-4000)));
   const base = `http://127.0.0.1:${port}`;
   await waitUntil('WebKitWebDriver', () => fetch(`${base}/status`).then((r) => r.ok, () => false), 20_000, 100);
 
@@ -80,6 +83,8 @@ export async function startHostDriver(display, automatedBinary) {
               return times;
             })().then(done, (error) => done({ error: String(error) }));`,
           args: [text, count, warmup, DATABASE, UPSERT],
+        }).catch((error) => {
+          throw new Error(`${error.message}\n${log}`);
         }),
       stop: async () => {
         await webdriver(base, 'DELETE', route).catch(() => undefined);
