@@ -72,13 +72,14 @@ async function main() {
   const xvfb = await startXvfb();
   const dist = await serveDist(path.join(repo, 'dist'));
   const folders = [];
+  let driver;
   const track = (make) => () => {
     const folder = make();
     folders.push(folder);
     return folder;
   };
   try {
-    const driver = await startHostDriver(xvfb.display, AUTOMATED_HOST);
+    driver = await startHostDriver(xvfb.display, AUTOMATED_HOST);
     const startHost = (folder) => driver.start(folder);
     const startBrowser = (profile) => startChromium(xvfb.display, dist.origin, profile);
     const host = await measureStarts(startHost, track(newDataHome));
@@ -93,7 +94,6 @@ async function main() {
     const payloads = { demo, large: largePayloadText(demo) };
     const hostSaves = await measureSaves(startHost, host.folder, payloads);
     const browserSaves = await measureSaves(startBrowser, browser.folder, payloads);
-    driver.stop();
 
     const webkit = execFileSync('pkg-config', ['--modversion', 'webkit2gtk-4.1'], { encoding: 'utf8' }).trim();
     const chromiumVersion = execFileSync('/usr/bin/chromium', ['--version'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim();
@@ -123,6 +123,7 @@ async function main() {
     console.log(`\nhost processes: ${hostMemory.names.join(', ')}`);
     console.log(`Chromium processes: ${browserMemory.names.join(', ')}`);
   } finally {
+    driver?.stop();
     dist.close();
     xvfb.stop();
     for (const folder of folders) rmSync(folder, { recursive: true, force: true });
