@@ -25,7 +25,7 @@ add_library(pelvar_bootstrap STATIC
   ${CMAKE_CURRENT_BINARY_DIR}/generated/migration_texts.cpp
   startup_backup.cpp)
 target_include_directories(pelvar_bootstrap PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(pelvar_bootstrap PUBLIC pelvar_services PkgConfig::GLIB)
+target_link_libraries(pelvar_bootstrap PUBLIC pelvar_services pelvar_config PkgConfig::GLIB)
 
 add_executable(pelvar_bootstrap_test migrations/schema_migration_test.cpp startup_backup_test.cpp)
 target_link_libraries(pelvar_bootstrap_test PRIVATE pelvar_bootstrap GTest::gtest_main)

@@ -14,6 +14,7 @@
 #include <glib.h>
 #include <sys/stat.h>
 
+#include "config/app_context.hpp"
 #include "services/fs/durable_file.hpp"
 
 namespace pelvar::bootstrap {
@@ -44,7 +45,7 @@ services::Error copy_database_file(const std::filesystem::path& source,
 }  // namespace
 
 std::filesystem::path application_folder() {
-  return std::filesystem::path(g_get_user_data_dir()) / application_identifier;
+  return std::filesystem::path(g_get_user_data_dir()) / config::kApplicationIdentifier;
 }
 
 services::Error backup_database_before_upgrade(const std::filesystem::path& folder,

@@ -10,9 +10,7 @@
 
 namespace pelvar::bootstrap {
 
-inline constexpr std::string_view application_identifier = "com.pelvar.app";
-
-// The folder that holds "pelvar.db" and "backups": the identifier under the user's data folder
+// The folder that holds "pelvar.db" and "backups": the application identifier under the user's data folder
 // ($XDG_DATA_HOME, else ~/.local/share). Only computes the path; creates nothing.
 std::filesystem::path application_folder();
 

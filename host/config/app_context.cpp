@@ -13,7 +13,6 @@ namespace {
 
 constexpr const char* kProductName = "Pelvar";
 constexpr const char* kVersion = "0.1.1";
-constexpr const char* kIdentifier = "com.pelvar.app";
 constexpr const char* kDevUrl = "http://127.0.0.1:1420/";
 constexpr std::uint32_t kWindowIconSize = 32;
 
@@ -37,7 +36,7 @@ AppContext build_app_context(std::shared_ptr<const assets::EmbeddedAssetTable> a
   HostConfig config;
   config.product_name = kProductName;
   config.version = kVersion;
-  config.identifier = kIdentifier;
+  config.identifier = std::string(kApplicationIdentifier);
   config.windows = {WindowSpec{}};
   config.dev_url = parse_dev_url();
   config.frontend_dist = "../dist";

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,10 @@ class EmbeddedAssetTable;
 }
 
 namespace pelvar::config {
+
+// Names the per-user application folder; the start-up backup and the SQL service find the
+// database through it, so it is defined once here.
+inline constexpr std::string_view kApplicationIdentifier = "com.pelvar.app";
 
 struct LogicalSize {
   double width = 0;
