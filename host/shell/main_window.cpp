@@ -45,7 +45,7 @@ MainWindow create_main_window(const config::WindowSpec& spec, const config::Wind
   out.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(out.window);
   gtk_window_set_title(window, spec.title.c_str());
-  // GTK sizes are logical pixels already, as the spec's are.
+  // GTK sizes are logical pixels already, like WindowSpec's.
   gtk_window_set_default_size(window, static_cast<int>(spec.size.width), static_cast<int>(spec.size.height));
   if (spec.min_size) {
     GdkGeometry hints{};

@@ -1,5 +1,5 @@
 // The main window from its WindowSpec: a top-level GTK window holding the web view, which starts
-// loading the spec's page from the asset scheme as soon as it exists.
+// loading the window's page (WindowSpec::url) from the asset scheme as soon as it exists.
 #pragma once
 
 #include <gtk/gtk.h>
