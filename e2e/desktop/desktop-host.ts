@@ -77,6 +77,23 @@ async function webdriver(base: string, method: string, route: string, body?: unk
   return answer.value;
 }
 
+/**
+ * Runs `body` as an async function in the page with `args`. A rejection comes back as what the
+ * page rejected with: an Error as the text "Error: <message>", a plain value (the bridge's
+ * refusal text) as itself, so tests can compare refusals exactly.
+ */
+function runInPage<T>(base: string, sessionRoute: string, body: string, args: unknown[]): Promise<T> {
+  return webdriver(base, 'POST', `${sessionRoute}/execute/async`, {
+    script: `const done = arguments[arguments.length - 1];
+      Promise.resolve().then(() => (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1)))
+        .then((value) => done({ value }), (error) => done({ thrown: error instanceof Error ? 'Error: ' + error.message : error }));`,
+    args,
+  }).then((result) => {
+    if ('thrown' in result) throw result.thrown;
+    return result.value as T;
+  });
+}
+
 /** `env` is added to the host's environment (through the driver, which starts the host). */
 export async function startDesktopHost(env: Record<string, string> = {}): Promise<DesktopHost> {
   if (!existsSync(hostBinary)) throw new Error(`host binary missing: ${hostBinary} (build the host first)`);
@@ -120,16 +137,7 @@ export async function startDesktopHost(env: Record<string, string> = {}): Promis
     throw new Error(`${(error as Error).message}\n${driverLog}`);
   }
 
-  const run = <T>(body: string, ...args: unknown[]): Promise<T> =>
-    webdriver(base, 'POST', `/session/${sessionId}/execute/async`, {
-      script: `const done = arguments[arguments.length - 1];
-        Promise.resolve().then(() => (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1)))
-          .then((value) => done({ value }), (error) => done({ thrown: error instanceof Error ? 'Error: ' + error.message : error }));`,
-      args,
-    }).then((result) => {
-      if ('thrown' in result) throw result.thrown;
-      return result.value as T;
-    });
+  const run = <T>(body: string, ...args: unknown[]): Promise<T> => runInPage<T>(base, `/session/${sessionId}`, body, args);
 
   return {
     run,
@@ -217,16 +225,7 @@ export async function startDesktopSessions(): Promise<DesktopSessions> {
     const folder = dataHome;
     return {
       dataHome: folder,
-      run: <T>(body: string, ...args: unknown[]) =>
-        webdriver(base, 'POST', `${route}/execute/async`, {
-          script: `const done = arguments[arguments.length - 1];
-            Promise.resolve().then(() => (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1)))
-              .then((value) => done({ value }), (error) => done({ thrown: error instanceof Error ? 'Error: ' + error.message : error }));`,
-          args,
-        }).then((result) => {
-          if ('thrown' in result) throw result.thrown;
-          return result.value as T;
-        }),
+      run: <T>(body: string, ...args: unknown[]) => runInPage<T>(base, route, body, args),
       command: (method, subroute, body) => webdriver(base, method, `${route}${subroute}`, body),
       // Ending the session ends the host: the driver stops its process without closing the window.
       stop: async () => {
