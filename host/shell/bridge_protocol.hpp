@@ -3,6 +3,8 @@
 // the script posts, and the reply envelope it turns into a resolved or rejected promise.
 #pragma once
 
+#include <jsc/jsc.h>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -33,9 +35,21 @@ struct BridgeMessage {
   std::map<std::string, std::string> headers;
 };
 
-// Nothing when the text is not a message of that shape (not JSON, wrong member types, a body
-// that is not base64, a header that is not a string).
-std::optional<BridgeMessage> parse_bridge_message(std::string_view text);
+// Reads the message object exactly as the page script posted it, without a detour through JSON
+// text: a 1 MB payload costs a copy, not a parse. Nothing when the value is not a message of that
+// shape (not an object, wrong member types, a body that is not base64, a header that is not a
+// string) or when `args` is not plain JSON data (see json_from_js). Call on the thread that owns
+// the value's context (the main thread).
+std::optional<BridgeMessage> read_bridge_message(JSCValue* message);
+
+// The JSON value the page's JSON.stringify would have produced for plain data: undefined members
+// left out, undefined array slots and non-finite numbers as null, whole numbers as integers.
+// Nothing for a string that is not well-formed UTF-16 (a lone surrogate), nesting deeper than
+// kMaxArgsDepth (which also stops a cycle) or more than kMaxArgsValues values in all (a sparse
+// array can claim any length).
+inline constexpr int kMaxArgsDepth = 64;
+inline constexpr std::size_t kMaxArgsValues = 1 << 20;
+std::optional<nlohmann::json> json_from_js(JSCValue* value);
 
 // {"ok":true,"value":…}, {"ok":true,"bytes":"<base64>"} or {"ok":false,"error":"…"}; text that is
 // not valid UTF-8 is repaired rather than failing the reply.

@@ -79,14 +79,9 @@ Plugin* InvokeBridge::find_plugin(std::string_view name) const {
 }
 
 gboolean InvokeBridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
-  std::optional<BridgeMessage> message;
-  if (jsc_value_is_string(value)) {
-    gchar* text = jsc_value_to_string(value);
-    message = parse_bridge_message(text);
-    g_free(text);
-  }
+  std::optional<BridgeMessage> message = read_bridge_message(value);
   if (!message || message->key != invoke_key_) {
-    std::fputs("pelvar: a bridge message without the invoke key was dropped\n", stderr);
+    std::fputs("pelvar: a bridge message without the invoke key, or not of the bridge's shape, was dropped\n", stderr);
     return FALSE;
   }
 

@@ -17,12 +17,15 @@
 //   when the host answers bytes (plugin:fs|read_text_file). It rejects with a
 //   plain string, never an Error: the host's refusal or failure text, such as
 //   "Command plugin:sql|execute not allowed by ACL".
-// - The injected script posts
-//     window.webkit.messageHandlers.pelvar.postMessage(JSON.stringify(message))
+// - The injected script posts the message object itself, not JSON text:
+//     window.webkit.messageHandlers.pelvar.postMessage(message)
 //   where message is { key, cmd, args } for JSON arguments or
 //   { key, cmd, body, headers } for a raw body (`key`: the per-process random
 //   invoke key baked into the script; `body`: base64 of the bytes; `headers`:
-//   an object of strings). The host replies to the script message with a JSON
+//   an object of strings). `args` must be plain JSON data (objects, arrays,
+//   strings, numbers, booleans, null); the host reads it as JSON.stringify
+//   would write it and refuses strings with a lone surrogate, nesting deeper
+//   than 64 levels and cycles. The host replies to the script message with a JSON
 //   string: {"ok":true,"value":<json>}, {"ok":true,"bytes":"<base64>"} or
 //   {"ok":false,"error":"<text>"}, which the script turns into resolve/reject.
 // - The interface counts as running inside the host exactly when
