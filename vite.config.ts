@@ -12,7 +12,7 @@ export default defineConfig({
   },
   test: {
     root: '.',
-    include: ['ui/**/*.test.{ts,tsx}'],
+    include: ['ui/**/*.test.{ts,tsx}', 'bench/**/*.test.ts'],
     environment: 'node',
   },
 });
