@@ -88,6 +88,22 @@ describe('the update path', () => {
     expect(toasts).toEqual([{ text: SAVE_FAILED_TEXT, kind: 'error' }]);
   });
 
+  it('saves the shown state again when it is handed in again, keeping the step back before it', async () => {
+    const { path, pending, toasts } = harness();
+    const next = named('B');
+    const failed = path.updateState(next, 'Kaydedildi');
+    pending[0].reject(new Error('disk dolu'));
+    await expect(failed).rejects.toThrow('disk dolu');
+
+    const retried = path.updateState(next, 'Kaydedildi');
+    expect(pending.map((save) => save.state)).toEqual([next, next]);
+    pending[1].resolve();
+    await retried;
+    expect(path.current().state).toBe(next);
+    expect(label(path.current().previousState!)).toBe('A');
+    expect(toasts.map((toast) => toast.text)).toEqual([SAVE_FAILED_TEXT, 'Kaydedildi']);
+  });
+
   it('undo restores and saves the previous state, then offers no second undo', async () => {
     const { path, events, pending } = harness();
     const update = path.updateState(named('B'), 'Kaydedildi');

@@ -59,7 +59,9 @@ export function createUpdatePath(
     current: () => shown,
 
     async updateState(next, toastText) {
-      publish({ state: next, previousState: structuredClone(shown.state) });
+      // The state already shown, handed in again (a drawer retrying its failed
+      // save), is saved once more: it keeps the step back to before its change.
+      if (next !== shown.state) publish({ state: next, previousState: structuredClone(shown.state) });
       await saveOrWarn(next);
       if (toastText) toast({ text: toastText, kind: 'done' });
     },

@@ -1,0 +1,34 @@
+import type { ReactNode } from 'react';
+
+interface DrawerActionsProps {
+  close: () => void;
+  children: ReactNode;
+}
+
+/** The action row: "Vazgeç", then the drawer's own primary button. */
+export function DrawerActions({ close, children }: DrawerActionsProps) {
+  return (
+    <div className="drawer-actions">
+      <button type="button" className="secondary-button" onClick={close}>
+        Vazgeç
+      </button>
+      {children}
+    </div>
+  );
+}
+
+interface SubmitButtonProps {
+  icon: ReactNode;
+  label: string;
+  /** True while the save runs: one press makes one change. */
+  busy: boolean;
+}
+
+export function SubmitButton({ icon, label, busy }: SubmitButtonProps) {
+  return (
+    <button type="submit" className="primary-button" disabled={busy}>
+      {icon}
+      {label}
+    </button>
+  );
+}

@@ -1,0 +1,8 @@
+// The drawer frame and the form inputs that the record drawers and the import drawer share.
+
+export { DrawerFrame, DrawerHeading } from './DrawerFrame';
+export { DrawerActions, SubmitButton } from './DrawerActions';
+export * from './fields';
+export * from './formText';
+export { useFormValues } from './useFormValues';
+export { CHANGED_SINCE_FAILURE_TEXT, useSubmission, type SaveState, type SubmissionTexts } from './useSubmission';
