@@ -22,7 +22,7 @@ const CONTENT_TYPES: Record<string, string> = {
 };
 
 /** 2026-07-12 10:00 in Istanbul (UTC+3), a Sunday. */
-const FIXED_NOW = new Date('2026-07-12T10:00:00+03:00');
+export const FIXED_NOW = new Date('2026-07-12T10:00:00+03:00');
 export const STORAGE_KEY = 'pelvar:v1';
 
 function fileFor(urlPath: string): string {

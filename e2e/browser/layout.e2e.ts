@@ -2,8 +2,8 @@
 // read from computed styles of the demo dashboard, plus the type faces and
 // the reduced-motion rule.
 import type { Page } from 'playwright-core';
-import { beforeAll, describe, expect, it } from 'vitest';
-import { newSession, openDashboard, withServedBrowser } from './harness';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { FIXED_NOW, newSession, openDashboard, withServedBrowser } from './harness';
 
 const served = withServedBrowser();
 let page: Page;
@@ -171,6 +171,81 @@ describe('the layout', () => {
       title: '"Archivo Variable", sans-serif',
       net: '"Archivo Variable", sans-serif',
       loaded: ['Archivo Variable', 'Public Sans Variable'],
+    });
+  });
+});
+
+describe('the toast', () => {
+  let toastPage: Page;
+
+  // Its own page, with the clock paused so the toast stays while it is measured.
+  beforeAll(async () => {
+    ({ page: toastPage } = await newSession(served.browser));
+    await toastPage.clock.install({ time: FIXED_NOW });
+    await toastPage.clock.pauseAt(FIXED_NOW.getTime() + 60_000);
+    await openDashboard(toastPage, served.origin);
+    await toastPage.locator('.urgent-row', { hasText: 'N11' }).getByRole('button', { name: 'Tahsil edildi' }).click();
+  });
+
+  afterAll(() => toastPage.context().close());
+
+  it.each([320, 360, 520, 1280])('keeps its margins and an unbroken undo button at %i pixels', async (width) => {
+    await toastPage.setViewportSize({ width, height: 700 });
+    const placement = await toastPage.locator('.toast').evaluate((toast) => {
+      const box = toast.getBoundingClientRect();
+      const undo = document.createRange();
+      undo.selectNodeContents(toast.querySelector('button')!);
+      return {
+        left: box.left >= 24,
+        right: Math.round(innerWidth - box.right),
+        bottom: Math.round(innerHeight - box.bottom),
+        undoLines: new Set([...undo.getClientRects()].map((line) => Math.round(line.top))).size,
+      };
+    });
+    expect(placement).toEqual({ left: true, right: 24, bottom: 24, undoLines: 1 });
+  });
+});
+
+describe('focus and joined fields', () => {
+  it('rings the search box and its input under keyboard focus', async () => {
+    await page.setViewportSize({ width: 1280, height: 900 });
+    await page.getByRole('textbox', { name: 'Ara' }).focus();
+    const ring = await page.evaluate(() => {
+      const input = getComputedStyle(document.querySelector('.search-box input')!);
+      const box = getComputedStyle(document.querySelector('.search-box')!);
+      return {
+        outline: `${input.outlineWidth} ${input.outlineStyle} ${input.outlineOffset}`,
+        boxShadow: box.boxShadow,
+      };
+    });
+    expect(ring).toEqual({ outline: '3px solid 2px', boxShadow: 'oklch(0.7 0.08 252 / 0.12) 0px 0px 0px 3px' });
+    await page.getByRole('textbox', { name: 'Ara' }).blur();
+  });
+
+  it('joins a number input to its unit box with the corners on the outside', async () => {
+    const field = await page.evaluate(() => {
+      const drawer = document.createElement('div');
+      drawer.className = 'drawer';
+      drawer.innerHTML = '<label><span>Vade (gün)</span><div class="number-field"><input type="number"><small>gün</small></div></label>';
+      document.body.append(drawer);
+      const input = drawer.querySelector('input')!;
+      const unit = drawer.querySelector('small')!;
+      const facts = {
+        inputCorners: getComputedStyle(input).borderRadius,
+        unitCorners: getComputedStyle(unit).borderRadius,
+        unitHeight: unit.getBoundingClientRect().height,
+        unitLeftBorder: getComputedStyle(unit).borderLeftWidth,
+        joined: Math.round(unit.getBoundingClientRect().left - input.getBoundingClientRect().right),
+      };
+      drawer.remove();
+      return facts;
+    });
+    expect(field).toEqual({
+      inputCorners: '7px 0px 0px 7px',
+      unitCorners: '0px 7px 7px 0px',
+      unitHeight: 36,
+      unitLeftBorder: '0px',
+      joined: 0,
     });
   });
 });
