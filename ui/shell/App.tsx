@@ -2,9 +2,14 @@ import { useCallback, useMemo, useState } from 'react';
 import { buildTransactions, type Period, type Transaction, type TransactionFilter } from '../engine';
 import { todayIso } from '../state/days';
 import type { AppState, IsoDay } from '../state/types';
+import { CalendarPage } from '../pages/CalendarPage';
+import { CardsPage } from '../pages/cards/CardsPage';
+import { DealersPage } from '../pages/dealers/DealersPage';
+import { MarketplacesPage } from '../pages/marketplaces/MarketplacesPage';
 import { DashboardPage, type DashboardProps } from './dashboard/DashboardPage';
 import { ErrorBoundary, RenderFailure } from './ErrorBoundary';
 import { LoadError, LoadingScreen } from './LoadScreens';
+import type { ManageTarget } from './manageTarget';
 import { pageTitle, type PageId } from './navigation';
 import { Sidebar } from './Sidebar';
 import { Toast } from './Toast';
@@ -52,12 +57,19 @@ function useTransactions(state: AppState, today: IsoDay): Transaction[] | undefi
 type PageProps = Omit<DashboardProps, 'transactions'> & {
   page: PageId;
   transactions: readonly Transaction[] | undefined;
+  manage: (target: ManageTarget) => void;
+  onImport: () => void;
 };
 
 /** The one page of `page`, with what it needs of the root. */
-function CurrentPage({ page, transactions, ...dashboard }: PageProps) {
-  if (page !== 'dashboard') return <PageHeadingOnly page={page} />;
+function CurrentPage({ page, transactions, manage, onImport, ...dashboard }: PageProps) {
+  const { state, today } = dashboard;
+  if (page === 'cards') return <CardsPage state={state} today={today} manage={manage} />;
+  if (page === 'dealers') return <DealersPage state={state} today={today} manage={manage} />;
+  if (page === 'marketplaces') return <MarketplacesPage state={state} today={today} onImport={onImport} manage={manage} />;
+  if (page === 'settings') return <PageHeadingOnly page={page} />;
   if (!transactions) return <RenderFailure />;
+  if (page === 'calendar') return <CalendarPage transactions={transactions} today={today} />;
   return <DashboardPage transactions={transactions} {...dashboard} />;
 }
 
@@ -66,6 +78,10 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
   const [period, setPeriod] = useState<Period>({ kind: 'days', days: 30 });
   const [filter, setFilter] = useState<TransactionFilter>('all');
   const [sidebarOpen, setSidebarOpen] = useState(false);
+  // Read by the manage drawer and the import drawer, which mount beside the page.
+  const [, manage] = useState<ManageTarget>();
+  const [, setImportOpen] = useState(false);
+  const onImport = useCallback(() => setImportOpen(true), []);
   const transactions = useTransactions(state, today);
   const overdueCount = useMemo(() => transactions?.filter((row) => row.status === 'overdue').length ?? 0, [transactions]);
 
@@ -98,6 +114,8 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
               filter={filter}
               setFilter={setFilter}
               markComplete={markComplete}
+              manage={manage}
+              onImport={onImport}
             />
           </ErrorBoundary>
         </main>

@@ -1,0 +1,38 @@
+import { useMemo } from 'react';
+import type { AppState, IsoDay } from '../../state/types';
+import { PageHeading } from '../../shell/PageHeading';
+import type { Manage } from '../RecordActions';
+import { RecordEmptyState } from '../RecordEmptyState';
+import { cardFigures } from './cardFigures';
+import { CardTile } from './CardTile';
+
+export interface CardsPageProps {
+  state: AppState;
+  today: IsoDay;
+  manage: Manage;
+}
+
+/** Every credit card as a tile: its current period, limit use and the history of older statements. */
+export function CardsPage({ state, today, manage }: CardsPageProps) {
+  const cards = useMemo(() => cardFigures(state.cards, state.statements, today), [state.cards, state.statements, today]);
+  return (
+    <div className="page inner-page" data-tour="cards">
+      <PageHeading
+        eyebrow="ÖDEME ARAÇLARI"
+        title="Kredi Kartları"
+        description="Dönem borçlarını, limit kullanımını ve kartların son ödeme tarihlerini buradan yönetin."
+      />
+      {state.cards.length === 0 && (
+        <RecordEmptyState
+          title="Henüz kredi kartı yok"
+          description="Kart limitini ve ilk ekstreyi ekleyerek ödeme planını oluşturun."
+        />
+      )}
+      <div className="entity-grid">
+        {cards.map((figures) => (
+          <CardTile key={figures.card.id} figures={figures} today={today} manage={manage} />
+        ))}
+      </div>
+    </div>
+  );
+}

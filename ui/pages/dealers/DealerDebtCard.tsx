@@ -1,0 +1,69 @@
+import { CalendarClock } from 'lucide-react';
+import { formatDay } from '../../state/days';
+import type { IsoDay } from '../../state/types';
+import { StatusBadge } from '../../shell/StatusBadge';
+import { initialsOf, moneyText, plainRate, relativeDayText } from '../figures';
+import { RecordActions, type Manage } from '../RecordActions';
+import { fxModifier, signOf, type DebtFigures, type ForeignFigures } from './dealerFigures';
+
+function differenceWord(differenceMinor: number): string {
+  if (differenceMinor > 0) return 'kur zararı';
+  if (differenceMinor < 0) return 'kur kazancı';
+  return 'fark yok';
+}
+
+/** What a foreign-currency debt costs in lira today against the day it was bought. */
+function FxLine({ fx }: { fx: ForeignFigures }) {
+  const { differenceMinor } = fx;
+  return (
+    <div className={fxModifier('dealer-fx', differenceMinor)}>
+      <span className="dealer-fx-label">
+        <CalendarClock size={14} />
+        Vade kur farkı
+      </span>
+      <span className="dealer-fx-flow">
+        {`Alışta ${moneyText(fx.entryTryMinor, 'TRY')} → Bugün ${moneyText(fx.currentTryMinor, 'TRY')}`}
+      </span>
+      <strong className="dealer-fx-diff">
+        {`${signOf(differenceMinor)}${moneyText(Math.abs(differenceMinor), 'TRY')} · ${differenceWord(differenceMinor)}`}
+      </strong>
+      <small>{`Alım kuru ${plainRate(fx.entryRateMinor)} ₺ · Güncel ${plainRate(fx.currentRateMinor)} ₺`}</small>
+    </div>
+  );
+}
+
+export function DealerDebtCard({ figures, today, manage }: { figures: DebtFigures; today: IsoDay; manage: Manage }) {
+  const { debt, dealer } = figures;
+  return (
+    <article className="dealer-debt-card">
+      <div className="dealer-debt-main">
+        <div className="directory-avatar">{initialsOf(dealer.name)}</div>
+        <div className="directory-name">
+          <h2>{dealer.name}</h2>
+          <span>{debt.description}</span>
+        </div>
+        <div className="dealer-debt-meta">
+          <div>
+            <span>Alım</span>
+            <strong>{formatDay(debt.debtDate)}</strong>
+          </div>
+          <div>
+            <span>{`Vade · ${debt.termDays} gün`}</span>
+            <strong>{relativeDayText(debt.dueDate, today)}</strong>
+            <small>{formatDay(debt.dueDate)}</small>
+          </div>
+          <div>
+            <span>Durum</span>
+            <StatusBadge status={figures.status} />
+          </div>
+          <div className="directory-total">
+            <span>Kalan borç</span>
+            <strong>{moneyText(figures.remainingMinor, debt.currency)}</strong>
+          </div>
+        </div>
+        <RecordActions kind="dealer" id={debt.id} subject={dealer.name} manage={manage} />
+      </div>
+      {figures.fx && <FxLine fx={figures.fx} />}
+    </article>
+  );
+}

@@ -1,0 +1,44 @@
+import { useMemo } from 'react';
+import type { AppState, IsoDay } from '../../state/types';
+import { PageHeading } from '../../shell/PageHeading';
+import { rateTableOf } from '../figures';
+import type { Manage } from '../RecordActions';
+import { RecordEmptyState } from '../RecordEmptyState';
+import { DealerDebtCard } from './DealerDebtCard';
+import { debtFigures, fxTotals } from './dealerFigures';
+import { FxSummary } from './FxSummary';
+
+export interface DealersPageProps {
+  state: AppState;
+  today: IsoDay;
+  manage: Manage;
+}
+
+/** Every debt to a dealer, with the exchange-rate difference of the foreign-currency ones. */
+export function DealersPage({ state, today, manage }: DealersPageProps) {
+  const { debts, totals } = useMemo(() => {
+    const rates = rateTableOf(state);
+    return { debts: debtFigures(state, rates, today), totals: fxTotals(state.dealerDebts, rates) };
+  }, [state, today]);
+  return (
+    <div className="page inner-page" data-tour="dealers">
+      <PageHeading
+        eyebrow="TEDARİKÇİLER"
+        title="Bayiler"
+        description="Her bayi altındaki vadeli borçları, ürün alımlarını ve vade kur farkını takip edin."
+      />
+      {totals.count > 0 && <FxSummary totals={totals} />}
+      {state.dealerDebts.length === 0 && (
+        <RecordEmptyState
+          title="Henüz bayi borcu yok"
+          description="Yeni bir bayi oluşturun veya mevcut bayiye vadeli borç ekleyin."
+        />
+      )}
+      <div className="directory-list">
+        {debts.map((figures) => (
+          <DealerDebtCard key={figures.debt.id} figures={figures} today={today} manage={manage} />
+        ))}
+      </div>
+    </div>
+  );
+}

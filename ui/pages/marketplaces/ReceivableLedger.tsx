@@ -1,0 +1,51 @@
+import { formatDay } from '../../state/days';
+import type { IsoDay } from '../../state/types';
+import { Eyebrow } from '../../shell/Eyebrow';
+import { StatusBadge } from '../../shell/StatusBadge';
+import { firstCharacter, moneyText, relativeDayText } from '../figures';
+import { RecordActions, type Manage } from '../RecordActions';
+import type { LedgerRow } from './marketFigures';
+
+function LedgerEntry({ row, today, manage }: { row: LedgerRow; today: IsoDay; manage: Manage }) {
+  const { receivable, marketplace } = row;
+  return (
+    <article className="record-ledger-row">
+      <div className="market-logo">{firstCharacter(marketplace.name)}</div>
+      <div>
+        <strong>{marketplace.name}</strong>
+        <span>{receivable.description}</span>
+      </div>
+      <div>
+        <span>Beklenen tarih</span>
+        <strong>{relativeDayText(receivable.expectedDate, today)}</strong>
+        <small>{formatDay(receivable.expectedDate)}</small>
+      </div>
+      <StatusBadge status={row.status} />
+      <div className="record-ledger-amount">
+        <span>Kalan tahsilat</span>
+        <strong>{moneyText(row.remainingMinor, receivable.currency)}</strong>
+        <small>{receivable.certainty === 'estimated' ? 'Tahmini tarih' : 'Kesinleşti'}</small>
+      </div>
+      <RecordActions kind="receivable" id={receivable.id} subject={marketplace.name} manage={manage} />
+    </article>
+  );
+}
+
+/** Every expected payout with its actions; with none, only the title shows. */
+export function ReceivableLedger({ rows, today, manage }: { rows: readonly LedgerRow[]; today: IsoDay; manage: Manage }) {
+  return (
+    <section className="record-ledger">
+      <div className="section-title">
+        <div>
+          <Eyebrow>PARANIN YATIŞ PLANI</Eyebrow>
+          <h2>Beklenen tahsilatlar</h2>
+        </div>
+      </div>
+      <div className="record-ledger-list">
+        {rows.map((row) => (
+          <LedgerEntry key={row.receivable.id} row={row} today={today} manage={manage} />
+        ))}
+      </div>
+    </section>
+  );
+}
