@@ -1,7 +1,8 @@
 // Order of steps: create the ledger; refuse a failed ledger row; read the recorded versions and
-// refuse one the list lacks; refuse a recorded migration whose text changed; only then apply each
-// missing migration in its own transaction (text, then ledger row, then commit) and write the
-// time it took. Checking everything before applying anything keeps a refused database untouched.
+// refuse every one the list lacks; then refuse a recorded migration whose text changed; only then
+// apply each missing migration in its own transaction (text, then ledger row, then commit) and
+// write the time it took. Checking everything before applying anything keeps a refused database
+// untouched.
 #include "services/sql/migrator.hpp"
 
 #include <chrono>
@@ -65,18 +66,24 @@ Outcome<std::map<std::int64_t, std::string>> read_ledger(sqlite3* db) {
   return Result::ok(std::move(recorded));
 }
 
+// Every recorded version the list lacks is refused before any digest is compared: a database
+// written by a later program is reported as such, not as a modified migration.
 Error check_recorded(const std::map<std::int64_t, std::string>& recorded,
                      const std::vector<const SchemaMigration*>& ups) {
-  for (const auto& [version, checksum] : recorded) {
-    const SchemaMigration* known = nullptr;
+  auto listed = [&ups](std::int64_t version) -> const SchemaMigration* {
     for (const SchemaMigration* m : ups) {
-      if (m->version == version) known = m;
+      if (m->version == version) return m;
     }
-    if (!known) {
+    return nullptr;
+  };
+  for (const auto& [version, checksum] : recorded) {
+    if (!listed(version)) {
       return "migration " + std::to_string(version) +
              " was previously applied but is missing in the resolved migrations";
     }
-    if (checksum != migration_checksum(known->sql)) {
+  }
+  for (const auto& [version, checksum] : recorded) {
+    if (checksum != migration_checksum(listed(version)->sql)) {
       return "migration " + std::to_string(version) + " was previously applied but has been modified";
     }
   }

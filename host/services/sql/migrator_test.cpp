@@ -109,6 +109,13 @@ TEST_F(Migrator, RefusesALedgerThatDoesNotMatchTheListAndAppliesNothing) {
        "migration 3 was previously applied but is missing in the resolved migrations"},
       {"failed row", "UPDATE " + ledger + " SET success = FALSE WHERE version = 1",
        "migration 1 is partially applied"},
+      // A later program's database whose first text also differs: the missing version is what
+      // explains the mismatch, so it is the one reported.
+      {"unknown version and modified text",
+       "UPDATE " + ledger + " SET checksum = zeroblob(48) WHERE version = 1; "
+       "INSERT INTO " + ledger + " (version, description, success, checksum, execution_time) "
+       "VALUES (3, 'later', TRUE, zeroblob(48), 1)",
+       "migration 3 was previously applied but is missing in the resolved migrations"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
