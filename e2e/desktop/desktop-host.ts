@@ -2,7 +2,7 @@
 // WebDriver over plain HTTP. Each start gets a fresh, empty per-user data folder, so no test sees
 // another's database or browsing data.
 import { spawn, type ChildProcess } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, realpathSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -156,10 +156,14 @@ export interface HostStart {
   dataHome?: string;
   /** Added to the host's environment. */
   env?: Record<string, string>;
+  /** A file into which the host's exit code is written when the host ends. */
+  exitCodeFile?: string;
 }
 
 export interface SessionHost extends DesktopHost {
   dataHome: string;
+  /** Sends SIGTERM to the host process itself, which closes its window as a user would. */
+  terminate(): void;
 }
 
 export interface DesktopSessions {
@@ -182,6 +186,18 @@ function processesOf(dataHome: string): number[] {
       }
     })
     .map(Number);
+}
+
+/** The host process among them (not its web processes). */
+function hostProcessOf(dataHome: string): number | undefined {
+  const binary = realpathSync(hostBinary);
+  return processesOf(dataHome).find((pid) => {
+    try {
+      return readlinkSync(`/proc/${pid}/exe`) === binary;
+    } catch {
+      return false;
+    }
+  });
 }
 
 /**
@@ -210,13 +226,18 @@ export async function startDesktopSessions(): Promise<DesktopSessions> {
     throw error;
   }
 
-  const start = async ({ dataHome, env = {} }: HostStart = {}): Promise<SessionHost> => {
+  const start = async ({ dataHome, env = {}, exitCodeFile }: HostStart = {}): Promise<SessionHost> => {
     if (!dataHome) made.push((dataHome = mkdtempSync(path.join(tmpdir(), 'pelvar-e2e-'))));
     const assignments = Object.entries({ ...env, XDG_DATA_HOME: dataHome }).map(([name, value]) => `${name}=${value}`);
+    const command = [...assignments, hostBinary, '--automation'];
+    // A shell in between records the exit code, which only the host's parent can see.
+    const browserOptions = exitCodeFile
+      ? { binary: '/bin/sh', args: ['-c', 'env "$@"; echo $? > "$0"', exitCodeFile, ...command] }
+      : { binary: '/usr/bin/env', args: command };
     const session = await webdriver(base, 'POST', '/session', {
       capabilities: {
         alwaysMatch: {
-          'webkitgtk:browserOptions': { binary: '/usr/bin/env', args: [...assignments, hostBinary, '--automation'] },
+          'webkitgtk:browserOptions': browserOptions,
           timeouts: { script: 30_000, pageLoad: 60_000 },
         },
       },
@@ -227,6 +248,11 @@ export async function startDesktopSessions(): Promise<DesktopSessions> {
       dataHome: folder,
       run: <T>(body: string, ...args: unknown[]) => runInPage<T>(base, route, body, args),
       command: (method, subroute, body) => webdriver(base, method, `${route}${subroute}`, body),
+      terminate: () => {
+        const pid = hostProcessOf(folder);
+        if (pid === undefined) throw new Error('the host is not running');
+        process.kill(pid, 'SIGTERM');
+      },
       // Ending the session ends the host: the driver stops its process without closing the window.
       stop: async () => {
         await webdriver(base, 'DELETE', route).catch(() => undefined);

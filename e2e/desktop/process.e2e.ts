@@ -1,11 +1,11 @@
 // The host process itself: its exit codes and the report of a failed start-up.
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { describe, expect, it } from 'vitest';
 
-import { hostBinary, startXvfb, stopProcess } from './desktop-host';
+import { hostBinary, startDesktopSessions, startXvfb, stopProcess } from './desktop-host';
 
 function runHost(env: Record<string, string | undefined>, stopAfterMs?: number, prepare?: (dataHome: string) => void) {
   const dataHome = mkdtempSync(path.join(tmpdir(), 'pelvar-process-'));
@@ -57,4 +57,39 @@ describe('host process', () => {
       await stopProcess(xvfb.process);
     }
   });
+});
+
+describe('host process under hostile commands', () => {
+  it('answers SQL texts holding a NUL at once and still ends with 0 soon after its window closes', async () => {
+    const sessions = await startDesktopSessions();
+    const folder = mkdtempSync(path.join(tmpdir(), 'pelvar-exit-'));
+    const exitCodeFile = path.join(folder, 'exit-code');
+    try {
+      const host = await sessions.start({ exitCodeFile });
+      // More such requests than the database has connections and the host has worker threads.
+      const refusals = await host.run<unknown[]>(`
+        const bridge = window.__PELVAR_BRIDGE__;
+        await bridge.invoke('plugin:sql|load', { db: 'sqlite:pelvar.db' });
+        return Promise.all(Array.from({ length: 12 }, (_, i) =>
+          bridge.invoke(i % 2 ? 'plugin:sql|select' : 'plugin:sql|execute',
+                        { db: 'sqlite:pelvar.db', query: 'SELECT 1;\\u0000SELECT 2', values: [] })
+            .then(() => 'answered', (reason) => reason)));`);
+      expect(refusals).toEqual(Array(12).fill('the SQL text holds a NUL character'));
+
+      // A statement that never ends is still running when the window closes.
+      await host.run(`
+        window.__PELVAR_BRIDGE__.invoke('plugin:sql|select', { db: 'sqlite:pelvar.db', values: [],
+          query: 'WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) AS n FROM c' });
+        await new Promise((resolve) => setTimeout(resolve, 500));`);
+      const closed = Date.now();
+      host.terminate();
+      while (!existsSync(exitCodeFile) && Date.now() - closed < 40_000) await new Promise((r) => setTimeout(r, 100));
+      expect(readFileSync(exitCodeFile, 'utf8').trim()).toBe('0');
+      expect(Date.now() - closed).toBeLessThan(15_000);
+      await host.stop();
+    } finally {
+      await sessions.stop();
+      rmSync(folder, { recursive: true, force: true });
+    }
+  }, 90_000);
 });

@@ -10,7 +10,9 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <utility>
 
@@ -28,6 +30,8 @@ namespace pelvar::shell {
 namespace {
 
 constexpr int kStartupFailed = 101;
+// Long enough for a save that first waits out the database's 5-second lock timeout.
+constexpr std::chrono::seconds kShutdownGrace{10};
 
 #ifdef PELVAR_TEST_HOOKS
 bool automation_allowed = false;
@@ -173,9 +177,15 @@ int App::run() {
 
   gtk_main();
   // Commands already handed to the pool (a save the page sent just before the window closed)
-  // still run to their end before any service shuts down.
-  self.pool.finish();
+  // still run to their end before any service shuts down, but the window is gone, so a command
+  // that never ends (a runaway statement) must not keep the process alive.
+  const bool finished = self.pool.finish(kShutdownGrace);
   for (const auto& plugin : self.plugins) plugin->shutdown();
+  if (!finished) {
+    // Unwinding would destroy the services under the commands still running in them.
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
   return 0;
 }
 

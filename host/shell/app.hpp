@@ -65,7 +65,9 @@ class App {
   App& operator=(const App&) = delete;
 
   // Runs the event loop on the calling (main) thread. Returns 0 after the main window has closed
-  // and every service has shut down; 101 after reporting a failed start-up hook or window.
+  // and every service has shut down; 101 after reporting a failed start-up hook or window. When
+  // a command is still running 10 seconds after the window closed, the services shut down and
+  // the process ends with 0 at once, without returning.
   int run();
 
   const config::AppContext& context() const;

@@ -4,7 +4,9 @@
 
 #include <glib.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 
 namespace pelvar::shell {
 
@@ -12,18 +14,24 @@ class WorkerPool {
  public:
   // Fails (throws std::runtime_error) only when GLib cannot create the pool.
   WorkerPool();
+  // Waits for every queued task unless finish() came first.
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // Queues a task; tasks run in no particular order relative to each other.
+  // Queues a task; tasks run in no particular order relative to each other. Ignored once
+  // finish() has been called.
   void run(std::function<void()> task);
 
-  // Runs every queued task to its end and stops the threads; later tasks are not accepted.
-  void finish();
+  // Accepts no more tasks and waits up to `grace` for every queued and running task to end.
+  // Returns true when all ended; false when some had not by then: those still queued are
+  // dropped and those running are left to end on their own (or with the process).
+  bool finish(std::chrono::milliseconds grace);
 
  private:
+  struct Tasks;  // the count of unfinished tasks, shared with the tasks themselves
   GThreadPool* pool_ = nullptr;
+  std::shared_ptr<Tasks> tasks_;
 };
 
 // Queues a callable to run once on the main thread's event loop; callable from any thread.

@@ -62,6 +62,9 @@ Error bind_values(sqlite3_stmt* stmt, const json& values) {
 
 Error run_statements(sqlite3* db, std::string_view query, const json& values, const RowSink& row) {
   if (!values.is_array()) return std::string("values must be a list");
+  // SQLite stops reading a statement at a NUL character, so the loop below would never get past
+  // one: refuse the text whole before anything of it runs.
+  if (query.find('\0') != std::string_view::npos) return std::string("the SQL text holds a NUL character");
   const char* next = query.data();
   const char* const end = query.data() + query.size();
   while (next < end) {

@@ -19,6 +19,7 @@ struct ExecuteResult {
 
 // Runs every statement of `query` in order. A statement with parameters needs exactly as many
 // `values` (a JSON list), bound by index: `$1` and `?1` take the first value wherever they stand.
+// A text holding a NUL character is refused before any of it runs.
 Outcome<ExecuteResult> execute(sqlite3* db, std::string_view query, const nlohmann::json& values);
 
 // As `execute`, answering the result rows as a list of objects keyed by column name.

@@ -1,6 +1,8 @@
 #include "services/sql/sql_service.hpp"
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -186,6 +188,29 @@ TEST_F(SqlServiceTest, ALoadReplacesThePoolWithoutBreakingRequestsInFlight) {
   for (std::thread& saver : savers) saver.join();
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(selected("SELECT count(*) AS n FROM app_state"), json::parse(R"([{"n":1}])"));
+}
+
+TEST_F(SqlServiceTest, ASqlTextHoldingANulCharacterIsRefusedAtOnce) {
+  ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
+  using namespace std::string_literals;
+  for (const char* command : {"select", "execute"}) {
+    for (const std::string& query : {"SELECT 1;\0SELECT 2"s, "\0"s, "SELECT 1\0"s}) {
+      SCOPED_TRACE(std::string(command) + " of a text of " + std::to_string(query.size()) + " bytes");
+      // Asked on a thread of its own, so a request that never ends fails the test instead of
+      // hanging it.
+      auto answer = std::make_shared<std::promise<InvokeResponse>>();
+      std::thread([this, answer, command, query] {
+        answer->set_value(call(*service_, command, {{"db", url}, {"query", query}, {"values", json::array()}}));
+      }).detach();
+      auto future = answer->get_future();
+      if (future.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        (void)service_.release();  // still in use by the request that never ends
+        FAIL() << "no answer";
+      }
+      EXPECT_EQ(error_of(future.get()), "the SQL text holds a NUL character");
+    }
+  }
+  EXPECT_EQ(selected("SELECT 2 AS n"), json::parse(R"([{"n":2}])")) << "the service still answers";
 }
 
 TEST_F(SqlServiceTest, ClosingDropsThePool) {
