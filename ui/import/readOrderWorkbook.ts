@@ -1,0 +1,25 @@
+// The order list a user picked, read into orders and row issues.
+
+import { parseOrderRows, type ParseResult } from './orderRows';
+
+const MAX_FILE_BYTES = 64 * 1024 * 1024;
+export const FILE_TOO_LARGE_MESSAGE = 'Excel dosyası okunamadı: dosya 64 MB sınırından büyük.';
+
+const loadReader = () => import('./workbookReader');
+
+/**
+ * The orders and issues of the file's first worksheet. Fails with the
+ * reader's own Turkish message for a file that is too large, not a workbook,
+ * or broken; never gives a partial result.
+ */
+export async function readOrderWorkbook(file: Blob): Promise<ParseResult> {
+  if (file.size > MAX_FILE_BYTES) throw new Error(FILE_TOO_LARGE_MESSAGE);
+  const reader = await loadReader();
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  return parseOrderRows(await reader.readWorkbookGrid(bytes));
+}
+
+/** The workbook's bytes with the dimension record of every worksheet part rebuilt from its cells. */
+export async function repairWorkbook(bytes: Uint8Array): Promise<Uint8Array> {
+  return (await loadReader()).repairWorkbook(bytes);
+}

@@ -1,0 +1,67 @@
+// Reading the XML parts of a workbook with a conformant parser (saxes): a part
+// that is not well-formed XML is refused, never guessed at. Element names are
+// taken without their namespace prefix, since exporters differ in whether
+// they write one.
+
+import { SaxesParser } from 'saxes';
+
+/** Attributes under their names as written, prefix included. */
+export type Attributes = Readonly<Record<string, string>>;
+
+export interface XmlHandlers {
+  open?(name: string, attributes: Attributes): void;
+  text?(text: string): void;
+  close?(name: string): void;
+}
+
+/** The message of a reading failure, in the words the import drawer shows. */
+export function readFailure(detail: string): Error {
+  return new Error(`Excel dosyası okunamadı: ${detail}`);
+}
+
+/** An element or attribute name without its namespace prefix. */
+export const localName = (name: string) => name.slice(name.indexOf(':') + 1);
+
+const OPTIONS = { position: false, xmlns: false } as const;
+type Parser = SaxesParser<typeof OPTIONS>;
+
+function createParser(partName: string, handlers: XmlHandlers): Parser {
+  const parser = new SaxesParser(OPTIONS);
+  parser.on('error', () => {
+    throw readFailure(`${partName} bölümü geçerli bir XML değil.`);
+  });
+  const { open, text, close } = handlers;
+  if (open) parser.on('opentag', (tag) => open(localName(tag.name), tag.attributes));
+  if (text) parser.on('text', text);
+  if (close) parser.on('closetag', (tag) => close(localName(tag.name)));
+  return parser;
+}
+
+/** Parses a whole part at once: for the small parts (workbook, relationships, styles, shared strings). */
+export function parseXml(xml: string, partName: string, handlers: XmlHandlers): void {
+  createParser(partName, handlers).write(xml).close();
+}
+
+const CHUNK_CHARS = 1 << 20;
+
+/** Gives the event loop a turn: unlike a timer, not slowed down in a background window. */
+function yieldToPage(): Promise<void> {
+  return new Promise((resume) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resume();
+    channel.port2.postMessage(undefined);
+  });
+}
+
+/**
+ * Parses a large part (a worksheet) a megabyte at a time, letting the page
+ * repaint between pieces, so a big order list never freezes the window.
+ */
+export async function parseXmlInPieces(xml: string, partName: string, handlers: XmlHandlers): Promise<void> {
+  const parser = createParser(partName, handlers);
+  for (let at = 0; at < xml.length; at += CHUNK_CHARS) {
+    parser.write(xml.slice(at, at + CHUNK_CHARS));
+    if (at + CHUNK_CHARS < xml.length) await yieldToPage();
+  }
+  parser.close();
+}
