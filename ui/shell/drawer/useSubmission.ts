@@ -46,6 +46,9 @@ interface SubmissionProps {
   clearsError?: boolean;
 }
 
+/** A drawer's submission: its error line, whether a save runs, and `submit`. */
+export type Submission = ReturnType<typeof useSubmission>;
+
 export function useSubmission({ state, save, close, clearsError = false }: SubmissionProps) {
   const [error, setError] = useState('');
   const [busy, setBusy] = useState(false);

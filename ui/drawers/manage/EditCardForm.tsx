@@ -1,0 +1,142 @@
+import { ReceiptText, Save } from 'lucide-react';
+import type { FormEvent } from 'react';
+import { DUE_DATE_LABEL, DUE_DAY_LABEL, editRecord, parseMoneyInput, type CardEdit } from '../../engine';
+import {
+  ChoiceRow,
+  DrawerActions,
+  DrawerInfo,
+  Field,
+  FormError,
+  MoneyRow,
+  SectionTitle,
+  StrategySelect,
+  SubmitButton,
+  WholeNumberInput,
+  formatMinorPlain,
+  onText,
+  useFormValues,
+} from '../../shell/drawer';
+import type { CardStatement, CreditCard, ShiftStrategy } from '../../state/types';
+import { EDIT_TEXTS, type PanelProps } from './panelProps';
+
+function initialValues(card: CreditCard, statement: CardStatement | undefined) {
+  return {
+    bank: card.bank,
+    name: card.name,
+    last4: card.last4 ?? '',
+    limit: formatMinorPlain(card.limitMinor),
+    statementDay: String(card.statementDay),
+    dueDay: String(card.dueDay),
+    shiftStrategy: card.shiftStrategy,
+    note: card.note ?? '',
+    active: card.active,
+    statementDate: statement?.statementDate ?? '',
+    dueDate: statement?.dueDate ?? '',
+    statementAmount: statement ? formatMinorPlain(statement.statementMinor) : '',
+    currentDebt: statement ? formatMinorPlain(statement.currentMinor) : '',
+    minimumPayment: statement ? formatMinorPlain(statement.minimumMinor) : '',
+  };
+}
+
+type CardValues = ReturnType<typeof initialValues>;
+
+function cardEdit(values: CardValues, card: CreditCard, statement: CardStatement | undefined): CardEdit {
+  return {
+    kind: 'card',
+    id: card.id,
+    bank: values.bank,
+    name: values.name,
+    last4: values.last4,
+    limitMinor: parseMoneyInput(values.limit),
+    statementDay: Number(values.statementDay),
+    dueDay: Number(values.dueDay),
+    shiftStrategy: values.shiftStrategy,
+    active: values.active,
+    note: values.note,
+    ...(statement && {
+      statementId: statement.id,
+      statementDate: values.statementDate,
+      statementMinor: parseMoneyInput(values.statementAmount),
+      currentMinor: parseMoneyInput(values.currentDebt),
+      minimumMinor: parseMoneyInput(values.minimumPayment),
+      dueDate: values.dueDate,
+    }),
+  };
+}
+
+/** A card with its statement in play: the newest one, or the one the target names. */
+export function EditCardForm({ records, submission, close }: PanelProps<'card'>) {
+  const { card, statement } = records;
+  const [values, set] = useFormValues(() => initialValues(card, statement));
+  const money = (caption: string, key: 'limit' | 'statementAmount' | 'currentDebt' | 'minimumPayment') => (
+    <Field caption={caption}>
+      <MoneyRow name={caption} currency="TRY" value={values[key]} onChange={set(key)} />
+    </Field>
+  );
+
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    const edit = cardEdit(values, card, statement);
+    void submission.submit((shown) => editRecord(shown, edit), EDIT_TEXTS);
+  };
+
+  return (
+    <form onSubmit={submit}>
+      <SectionTitle title="Kart bilgileri" hint="Kimlik ve kullanım durumu" />
+      <div className="form-grid form-grid--two">
+        <Field caption="Banka">
+          <input type="text" required value={values.bank} onChange={onText(set('bank'))} />
+        </Field>
+        <Field caption="Kart adı">
+          <input type="text" required value={values.name} onChange={onText(set('name'))} />
+        </Field>
+        <Field caption="Son dört hane">
+          <input type="text" inputMode="numeric" maxLength={4} value={values.last4} onChange={onText(set('last4'))} />
+        </Field>
+        {money('Kart limiti', 'limit')}
+        <Field caption="Hesap kesim günü">
+          <WholeNumberInput min={1} max={31} value={values.statementDay} onChange={set('statementDay')} />
+        </Field>
+        <Field caption={DUE_DAY_LABEL}>
+          <WholeNumberInput min={1} max={31} value={values.dueDay} onChange={set('dueDay')} />
+        </Field>
+        <Field caption="Tarih kaydırma kuralı" className="form-grid-span">
+          <StrategySelect value={values.shiftStrategy} onChange={(strategy) => set('shiftStrategy')(strategy as ShiftStrategy)} />
+        </Field>
+        <Field caption="Not (isteğe bağlı)" className="form-grid-span">
+          <textarea rows={2} value={values.note} onChange={onText(set('note'))} />
+        </Field>
+      </div>
+      <ChoiceRow
+        caption="Kart aktif"
+        explanation="Pasif kartlar yeni planlamalarda kullanılmaz."
+        checked={values.active}
+        onChange={set('active')}
+      />
+      {statement ? (
+        <>
+          <SectionTitle title="Ekstre bilgileri" hint="Dönem ve güncel borç ayrıdır" />
+          <div className="form-grid form-grid--two">
+            <Field caption="Hesap kesim tarihi">
+              <input type="date" required value={values.statementDate} onChange={onText(set('statementDate'))} />
+            </Field>
+            <Field caption={DUE_DATE_LABEL}>
+              <input type="date" required value={values.dueDate} onChange={onText(set('dueDate'))} />
+            </Field>
+            {money('Ekstre tutarı', 'statementAmount')}
+            {money('Güncel borç', 'currentDebt')}
+            {money('Asgari ödeme', 'minimumPayment')}
+          </div>
+        </>
+      ) : (
+        <DrawerInfo icon={<ReceiptText size={18} />}>
+          Bu karta henüz ekstre eklenmedi. “Yeni kayıt” menüsünden kart dönemi oluşturabilirsiniz.
+        </DrawerInfo>
+      )}
+      <FormError text={submission.error} />
+      <DrawerActions close={close}>
+        <SubmitButton icon={<Save size={17} />} label="Değişiklikleri kaydet" busy={submission.busy} />
+      </DrawerActions>
+    </form>
+  );
+}

@@ -1,0 +1,124 @@
+import { Save } from 'lucide-react';
+import type { FormEvent } from 'react';
+import { editRecord, parseMoneyInput, type ReceivableEdit } from '../../engine';
+import {
+  ChoiceRow,
+  DrawerActions,
+  Field,
+  FormError,
+  MoneyRow,
+  SectionTitle,
+  StrategySelect,
+  SubmitButton,
+  WeekdaySelect,
+  WholeNumberInput,
+  formatMinorPlain,
+  onText,
+  useFormValues,
+} from '../../shell/drawer';
+import type { Certainty, Marketplace, Receivable, ShiftStrategy } from '../../state/types';
+import { CurrencySelect } from './CurrencySelect';
+import { EDIT_TEXTS, type PanelProps } from './panelProps';
+
+function initialValues(receivable: Receivable, marketplace: Marketplace) {
+  return {
+    marketplaceName: marketplace.name,
+    paymentWeekday: String(marketplace.paymentWeekday),
+    waitingDays: String(marketplace.waitingDays),
+    shiftStrategy: marketplace.shiftStrategy,
+    marketplaceNote: marketplace.note ?? '',
+    active: marketplace.active,
+    amount: formatMinorPlain(receivable.amountMinor),
+    currency: receivable.currency,
+    expectedDate: receivable.expectedDate,
+    // A receivable stored without a certainty was entered by hand: it counts as confirmed.
+    certainty: receivable.certainty ?? ('confirmed' as Certainty),
+    description: receivable.description,
+  };
+}
+
+type ReceivableValues = ReturnType<typeof initialValues>;
+
+function receivableEdit(values: ReceivableValues, receivable: Receivable): ReceivableEdit {
+  return {
+    kind: 'receivable',
+    id: receivable.id,
+    marketplaceName: values.marketplaceName,
+    paymentWeekday: Number(values.paymentWeekday),
+    waitingDays: Number(values.waitingDays),
+    shiftStrategy: values.shiftStrategy,
+    active: values.active,
+    marketplaceNote: values.marketplaceNote,
+    amountMinor: parseMoneyInput(values.amount),
+    currency: values.currency,
+    expectedDate: values.expectedDate,
+    description: values.description,
+    certainty: values.certainty,
+  };
+}
+
+/** A receivable together with its marketplace, whose payout rule later imports use. */
+export function EditReceivableForm({ records, submission, close }: PanelProps<'receivable'>) {
+  const { receivable, marketplace } = records;
+  const [values, set] = useFormValues(() => initialValues(receivable, marketplace));
+
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    const edit = receivableEdit(values, receivable);
+    void submission.submit((shown) => editRecord(shown, edit), EDIT_TEXTS);
+  };
+
+  return (
+    <form onSubmit={submit}>
+      <SectionTitle title="Pazaryeri kuralı" hint="Gelecek Excel aktarımlarında kullanılır" />
+      <div className="form-grid form-grid--two">
+        <Field caption="Pazaryeri adı">
+          <input type="text" required value={values.marketplaceName} onChange={onText(set('marketplaceName'))} />
+        </Field>
+        <Field caption="Haftalık ödeme günü">
+          <WeekdaySelect value={values.paymentWeekday} onChange={set('paymentWeekday')} />
+        </Field>
+        <Field caption="Bekleme süresi">
+          <WholeNumberInput min={0} value={values.waitingDays} onChange={set('waitingDays')} />
+        </Field>
+        <Field caption="Tatil kaydırma kuralı">
+          <StrategySelect value={values.shiftStrategy} onChange={(strategy) => set('shiftStrategy')(strategy as ShiftStrategy)} />
+        </Field>
+        <Field caption="Pazaryeri notu" className="form-grid-span">
+          <textarea rows={2} value={values.marketplaceNote} onChange={onText(set('marketplaceNote'))} />
+        </Field>
+      </div>
+      <ChoiceRow
+        caption="Pazaryeri aktif"
+        explanation="Pasif kaydın geçmiş tahsilatları korunur."
+        checked={values.active}
+        onChange={set('active')}
+      />
+      <SectionTitle title="Tahsilat bilgileri" hint="Beklenen para girişi" />
+      <div className="form-grid form-grid--two">
+        <Field caption="Beklenen tahsilat">
+          <MoneyRow name="Beklenen tahsilat" currency={values.currency} value={values.amount} onChange={set('amount')} />
+        </Field>
+        <Field caption="Para birimi">
+          <CurrencySelect value={values.currency} onChange={set('currency')} />
+        </Field>
+        <Field caption="Beklenen tarih">
+          <input type="date" required value={values.expectedDate} onChange={onText(set('expectedDate'))} />
+        </Field>
+        <Field caption="Tarih kesinliği">
+          <select value={values.certainty} onChange={(event) => set('certainty')(event.target.value as Certainty)}>
+            <option value="estimated">Tahmini</option>
+            <option value="confirmed">Kesinleşti</option>
+          </select>
+        </Field>
+        <Field caption="Açıklama" className="form-grid-span">
+          <input type="text" required value={values.description} onChange={onText(set('description'))} />
+        </Field>
+      </div>
+      <FormError text={submission.error} />
+      <DrawerActions close={close}>
+        <SubmitButton icon={<Save size={17} />} label="Değişiklikleri kaydet" busy={submission.busy} />
+      </DrawerActions>
+    </form>
+  );
+}

@@ -1,0 +1,64 @@
+import { Check, ReceiptText } from 'lucide-react';
+import type { FormEvent } from 'react';
+import { addPayment, formatMoney, parseMoneyInput } from '../../engine';
+import { DrawerActions, Field, FormError, MoneyRow, SubmitButton, onText, useFormValues } from '../../shell/drawer';
+import { todayIso } from '../../state/days';
+import type { PanelProps } from './panelProps';
+import { PaymentHistory } from './PaymentHistory';
+import { paymentViewOf } from './recordsInPlay';
+
+/** A payment of a statement or a debt, or a collection of a receivable, with the entries so far. */
+export function PaymentForm({ records, target, submission, close }: PanelProps) {
+  const [values, set] = useFormValues(() => ({ amount: '', date: todayIso(), note: '' }));
+  const view = paymentViewOf(records);
+  if (!view) return null;
+  const collection = records.kind === 'receivable';
+  const words = collection
+    ? { remaining: 'TAHSİLAT', amount: 'Tahsilat tutarı', date: 'Tahsilat tarihi', history: 'Tahsilat geçmişi', submit: 'Tahsilatı kaydet' }
+    : { remaining: 'ÖDEME', amount: 'Ödeme tutarı', date: 'Ödeme tarihi', history: 'Ödeme geçmişi', submit: 'Ödemeyi kaydet' };
+
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    const input = {
+      kind: target.kind,
+      id: records.kind === 'card' ? records.statement!.id : target.id,
+      amountMinor: parseMoneyInput(values.amount),
+      date: values.date,
+      note: collection ? '' : values.note,
+    };
+    void submission.submit((shown) => addPayment(shown, input), {
+      success: collection ? 'Tahsilat kaydedildi.' : 'Ödeme kaydedildi.',
+      fallback: 'İşlem kaydedilemedi.',
+    });
+  };
+
+  return (
+    <form onSubmit={submit}>
+      <div className="balance-summary">
+        <ReceiptText size={20} />
+        <div>
+          <span>KALAN {words.remaining}</span>
+          <strong>{formatMoney(view.remainingMinor, view.currency)}</strong>
+        </div>
+      </div>
+      <div className="form-grid form-grid--two">
+        <Field caption={words.amount}>
+          <MoneyRow name={words.amount} currency={view.currency} value={values.amount} onChange={set('amount')} autoFocus />
+        </Field>
+        <Field caption={words.date}>
+          <input type="date" required value={values.date} onChange={onText(set('date'))} />
+        </Field>
+        {!collection && (
+          <Field caption="Not (isteğe bağlı)" className="form-grid-span">
+            <input type="text" placeholder="Örn. banka havalesi" value={values.note} onChange={onText(set('note'))} />
+          </Field>
+        )}
+      </div>
+      <PaymentHistory title={words.history} entries={view.history} currency={view.currency} />
+      <FormError text={submission.error} />
+      <DrawerActions close={close}>
+        <SubmitButton icon={<Check size={17} />} label={words.submit} busy={submission.busy} />
+      </DrawerActions>
+    </form>
+  );
+}

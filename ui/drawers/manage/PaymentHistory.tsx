@@ -1,0 +1,29 @@
+import { formatMoney } from '../../engine';
+import type { Currency, PaymentEntry } from '../../state/types';
+import { historyDayText, historyInOrder, isDayEntry } from './paymentHistory';
+
+export function PaymentHistory({ title, entries, currency }: { title: string; entries: readonly PaymentEntry[]; currency: Currency }) {
+  return (
+    <section className="payment-history" aria-label={title}>
+      <header>
+        <h3>{title}</h3>
+        <small>{entries.length} hareket</small>
+      </header>
+      {entries.length === 0 ? (
+        <p>Henüz ödeme hareketi yok.</p>
+      ) : (
+        <ol>
+          {historyInOrder(entries).map((entry, index) => (
+            <li key={`${entry.id}-${index}`}>
+              <div>
+                <strong>{formatMoney(entry.amountMinor, currency)}</strong>
+                <small>{entry.note || 'Açıklama yok'}</small>
+              </div>
+              <time dateTime={isDayEntry(entry) ? entry.date : undefined}>{historyDayText(entry)}</time>
+            </li>
+          ))}
+        </ol>
+      )}
+    </section>
+  );
+}
