@@ -5,8 +5,8 @@ import {
   DrawerFrame,
   DrawerHeading,
   DrawerInfo,
-  Field,
   FormError,
+  SelectField,
   SubmitButton,
   useFormValues,
   useSubmission,
@@ -63,15 +63,13 @@ export function NewRecordDrawer({ state, close, save }: NewRecordDrawerProps) {
         <small>Eksiksiz bilgilerle güvenli biçimde oluşturun.</small>
       </DrawerHeading>
       <form onSubmit={submit}>
-        <Field caption="Kayıt türü">
-          <select value={values.kind} onChange={(event) => chooseKind(event.target.value as NewRecordKind)}>
-            {KINDS.map((entry) => (
-              <option key={entry.kind} value={entry.kind}>
-                {entry.label}
-              </option>
-            ))}
-          </select>
-        </Field>
+        <SelectField caption="Kayıt türü" value={values.kind} onChange={(kind) => chooseKind(kind as NewRecordKind)}>
+          {KINDS.map((entry) => (
+            <option key={entry.kind} value={entry.kind}>
+              {entry.label}
+            </option>
+          ))}
+        </SelectField>
         <chosen.Section values={values} set={set} state={state} />
         <FormError text={submission.error} />
         <DrawerInfo icon={<ShieldCheck size={18} />}>Kayıt çevrimdışı çalışır ve yalnızca bu cihazda saklanır.</DrawerInfo>

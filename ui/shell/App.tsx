@@ -1,4 +1,6 @@
 import { useCallback, useMemo, useState } from 'react';
+import { ManageRecordDrawer } from '../drawers/ManageRecordDrawer';
+import { NewRecordDrawer } from '../drawers/NewRecordDrawer';
 import { buildTransactions, type Period, type Transaction, type TransactionFilter } from '../engine';
 import { todayIso } from '../state/days';
 import type { AppState, IsoDay } from '../state/types';
@@ -24,6 +26,7 @@ interface ShellProps {
   toast: ToastMessage | undefined;
   undoLastChange: () => void;
   markComplete: (row: Transaction) => void;
+  updateState: (next: AppState, toastText?: string) => Promise<void>;
 }
 
 /** Until their own screens exist, the other pages are their headings. */
@@ -73,13 +76,15 @@ function CurrentPage({ page, transactions, manage, onImport, ...dashboard }: Pag
   return <DashboardPage transactions={transactions} {...dashboard} />;
 }
 
-function Shell({ state, previousState, today, toast, undoLastChange, markComplete }: ShellProps) {
+function Shell({ state, previousState, today, toast, undoLastChange, markComplete, updateState }: ShellProps) {
   const [currentPage, setCurrentPage] = useState<PageId>('dashboard');
   const [period, setPeriod] = useState<Period>({ kind: 'days', days: 30 });
   const [filter, setFilter] = useState<TransactionFilter>('all');
   const [sidebarOpen, setSidebarOpen] = useState(false);
-  // Read by the manage drawer and the import drawer, which mount beside the page.
-  const [, manage] = useState<ManageTarget>();
+  const [newRecordOpen, setNewRecordOpen] = useState(false);
+  // The record pages hand a record to `manage`, which opens the manage drawer on it.
+  const [manageTarget, manage] = useState<ManageTarget>();
+  // Read by the import drawer, which mounts beside the page.
   const [, setImportOpen] = useState(false);
   const onImport = useCallback(() => setImportOpen(true), []);
   const transactions = useTransactions(state, today);
@@ -100,7 +105,12 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
         overdueCount={overdueCount}
       />
       <div className="workspace">
-        <TopBar title={pageTitle(currentPage)} today={today} openMenu={() => setSidebarOpen(true)} />
+        <TopBar
+          title={pageTitle(currentPage)}
+          today={today}
+          openMenu={() => setSidebarOpen(true)}
+          openNewRecord={() => setNewRecordOpen(true)}
+        />
         {/* The update banner stands here, between the top bar and the page. */}
         <main>
           <ErrorBoundary key={currentPage}>
@@ -120,7 +130,11 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
           </ErrorBoundary>
         </main>
       </div>
-      {/* The record drawers, the import drawer and the guided tour mount here, above the page. */}
+      {/* The import drawer and the guided tour mount here too, above the page. */}
+      {newRecordOpen && <NewRecordDrawer state={state} close={() => setNewRecordOpen(false)} save={updateState} />}
+      {manageTarget && (
+        <ManageRecordDrawer state={state} target={manageTarget} close={() => manage(undefined)} save={updateState} />
+      )}
       {toast && <Toast message={toast} onUndo={previousState ? undoLastChange : undefined} />}
     </div>
   );
@@ -141,6 +155,7 @@ export function App({ store }: { store: RootStore }) {
       toast={root.toast}
       undoLastChange={root.undoLastChange}
       markComplete={root.markComplete}
+      updateState={root.updateState}
     />
   );
 }

@@ -6,8 +6,7 @@ interface TopBarProps {
   title: string;
   today: IsoDay;
   openMenu: () => void;
-  /** Opens the new-record drawer once it exists. */
-  openNewRecord?: () => void;
+  openNewRecord: () => void;
 }
 
 export function TopBar({ title, today, openMenu, openNewRecord }: TopBarProps) {

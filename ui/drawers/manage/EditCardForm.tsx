@@ -9,14 +9,14 @@ import {
   FormError,
   MoneyRow,
   SectionTitle,
-  StrategySelect,
+  StrategyField,
   SubmitButton,
   WholeNumberInput,
   formatMinorPlain,
   onText,
   useFormValues,
 } from '../../shell/drawer';
-import type { CardStatement, CreditCard, ShiftStrategy } from '../../state/types';
+import type { CardStatement, CreditCard } from '../../state/types';
 import { EDIT_TEXTS, type PanelProps } from './panelProps';
 
 function initialValues(card: CreditCard, statement: CardStatement | undefined) {
@@ -100,9 +100,12 @@ export function EditCardForm({ records, submission, close }: PanelProps<'card'>)
         <Field caption={DUE_DAY_LABEL}>
           <WholeNumberInput min={1} max={31} value={values.dueDay} onChange={set('dueDay')} />
         </Field>
-        <Field caption="Tarih kaydırma kuralı" className="form-grid-span">
-          <StrategySelect value={values.shiftStrategy} onChange={(strategy) => set('shiftStrategy')(strategy as ShiftStrategy)} />
-        </Field>
+        <StrategyField
+          caption="Tarih kaydırma kuralı"
+          className="form-grid-span"
+          value={values.shiftStrategy}
+          onChange={set('shiftStrategy')}
+        />
         <Field caption="Not (isteğe bağlı)" className="form-grid-span">
           <textarea rows={2} value={values.note} onChange={onText(set('note'))} />
         </Field>

@@ -3,6 +3,7 @@ import type { FormEvent } from 'react';
 import { editRecord, parseMoneyInput, type DealerDebtEdit } from '../../engine';
 import {
   ChoiceRow,
+  CurrencyField,
   DrawerActions,
   DueDatePreview,
   Field,
@@ -19,7 +20,6 @@ import {
   useFormValues,
 } from '../../shell/drawer';
 import type { AppState, Currency, Dealer, DealerDebt } from '../../state/types';
-import { CurrencySelect } from './CurrencySelect';
 import { EDIT_TEXTS, type PanelProps } from './panelProps';
 
 function initialValues(debt: DealerDebt, dealer: Dealer) {
@@ -98,9 +98,7 @@ export function EditDealerForm({ records, submission, close, state }: PanelProps
         <Field caption="Borç tutarı">
           <MoneyRow name="Borç tutarı" currency={values.currency} value={values.amount} onChange={set('amount')} />
         </Field>
-        <Field caption="Para birimi">
-          <CurrencySelect value={values.currency} onChange={changeCurrency} />
-        </Field>
+        <CurrencyField caption="Para birimi" label={String} value={values.currency} onChange={changeCurrency} />
         <Field caption="Borç tarihi">
           <input type="date" required value={values.debtDate} onChange={onText(set('debtDate'))} />
         </Field>

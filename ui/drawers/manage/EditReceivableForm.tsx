@@ -3,21 +3,22 @@ import type { FormEvent } from 'react';
 import { editRecord, parseMoneyInput, type ReceivableEdit } from '../../engine';
 import {
   ChoiceRow,
+  CurrencyField,
   DrawerActions,
   Field,
   FormError,
   MoneyRow,
   SectionTitle,
-  StrategySelect,
+  SelectField,
+  StrategyField,
   SubmitButton,
-  WeekdaySelect,
+  WeekdayField,
   WholeNumberInput,
   formatMinorPlain,
   onText,
   useFormValues,
 } from '../../shell/drawer';
-import type { Certainty, Marketplace, Receivable, ShiftStrategy } from '../../state/types';
-import { CurrencySelect } from './CurrencySelect';
+import type { Certainty, Marketplace, Receivable } from '../../state/types';
 import { EDIT_TEXTS, type PanelProps } from './panelProps';
 
 function initialValues(receivable: Receivable, marketplace: Marketplace) {
@@ -75,15 +76,11 @@ export function EditReceivableForm({ records, submission, close }: PanelProps<'r
         <Field caption="Pazaryeri adı">
           <input type="text" required value={values.marketplaceName} onChange={onText(set('marketplaceName'))} />
         </Field>
-        <Field caption="Haftalık ödeme günü">
-          <WeekdaySelect value={values.paymentWeekday} onChange={set('paymentWeekday')} />
-        </Field>
+        <WeekdayField caption="Haftalık ödeme günü" value={values.paymentWeekday} onChange={set('paymentWeekday')} />
         <Field caption="Bekleme süresi">
           <WholeNumberInput min={0} value={values.waitingDays} onChange={set('waitingDays')} />
         </Field>
-        <Field caption="Tatil kaydırma kuralı">
-          <StrategySelect value={values.shiftStrategy} onChange={(strategy) => set('shiftStrategy')(strategy as ShiftStrategy)} />
-        </Field>
+        <StrategyField caption="Tatil kaydırma kuralı" value={values.shiftStrategy} onChange={set('shiftStrategy')} />
         <Field caption="Pazaryeri notu" className="form-grid-span">
           <textarea rows={2} value={values.marketplaceNote} onChange={onText(set('marketplaceNote'))} />
         </Field>
@@ -99,18 +96,14 @@ export function EditReceivableForm({ records, submission, close }: PanelProps<'r
         <Field caption="Beklenen tahsilat">
           <MoneyRow name="Beklenen tahsilat" currency={values.currency} value={values.amount} onChange={set('amount')} />
         </Field>
-        <Field caption="Para birimi">
-          <CurrencySelect value={values.currency} onChange={set('currency')} />
-        </Field>
+        <CurrencyField caption="Para birimi" label={String} value={values.currency} onChange={set('currency')} />
         <Field caption="Beklenen tarih">
           <input type="date" required value={values.expectedDate} onChange={onText(set('expectedDate'))} />
         </Field>
-        <Field caption="Tarih kesinliği">
-          <select value={values.certainty} onChange={(event) => set('certainty')(event.target.value as Certainty)}>
-            <option value="estimated">Tahmini</option>
-            <option value="confirmed">Kesinleşti</option>
-          </select>
-        </Field>
+        <SelectField caption="Tarih kesinliği" value={values.certainty} onChange={(text) => set('certainty')(text as Certainty)}>
+          <option value="estimated">Tahmini</option>
+          <option value="confirmed">Kesinleşti</option>
+        </SelectField>
         <Field caption="Açıklama" className="form-grid-span">
           <input type="text" required value={values.description} onChange={onText(set('description'))} />
         </Field>

@@ -4,11 +4,10 @@ import {
   Field,
   MoneyField,
   SectionTitle,
-  StrategySelect,
+  StrategyField,
   WholeNumberInput,
   onText,
 } from '../../shell/drawer';
-import type { ShiftStrategy } from '../../state/types';
 import type { SectionProps } from './sectionProps';
 import { StatementFields } from './StatementFields';
 
@@ -40,9 +39,12 @@ export function CardSection({ values, set }: SectionProps) {
         <Field caption={DUE_DAY_LABEL}>
           <WholeNumberInput min={1} max={31} value={values.dueDay} onChange={set('dueDay')} />
         </Field>
-        <Field caption="Tarih kaydırma kuralı" className="form-grid-span">
-          <StrategySelect value={values.cardStrategy} onChange={(strategy) => set('cardStrategy')(strategy as ShiftStrategy)} />
-        </Field>
+        <StrategyField
+          caption="Tarih kaydırma kuralı"
+          className="form-grid-span"
+          value={values.cardStrategy}
+          onChange={set('cardStrategy')}
+        />
         <Field caption="Kart notu (isteğe bağlı)" className="form-grid-span">
           <textarea rows={2} value={values.cardNote} onChange={onText(set('cardNote'))} />
         </Field>

@@ -1,16 +1,18 @@
 import {
+  CurrencyField,
   DueDatePreview,
   Field,
   MoneyField,
   NEW_OPTION_VALUE,
   RateField,
   SectionTitle,
+  SelectField,
   UnitNumberField,
   onText,
   prefilledRate,
 } from '../../shell/drawer';
 import type { Currency } from '../../state/types';
-import { CurrencyOptions } from './currencyOptions';
+import { currencyName } from './currencyNames';
 import type { SectionProps } from './sectionProps';
 
 export function DealerDebtSection({ values, set, state }: SectionProps) {
@@ -21,16 +23,14 @@ export function DealerDebtSection({ values, set, state }: SectionProps) {
   return (
     <>
       <SectionTitle title="Bayi ve borç" hint="Mevcut bayiye yeni vade ekleyebilirsiniz." />
-      <Field caption="Bayi">
-        <select value={values.dealerId} onChange={onText(set('dealerId'))}>
-          {state.dealers.map((dealer) => (
-            <option key={dealer.id} value={dealer.id}>
-              {dealer.name}
-            </option>
-          ))}
-          <option value={NEW_OPTION_VALUE}>+ Yeni bayi ekle</option>
-        </select>
-      </Field>
+      <SelectField caption="Bayi" value={values.dealerId} onChange={set('dealerId')}>
+        {state.dealers.map((dealer) => (
+          <option key={dealer.id} value={dealer.id}>
+            {dealer.name}
+          </option>
+        ))}
+        <option value={NEW_OPTION_VALUE}>+ Yeni bayi ekle</option>
+      </SelectField>
       {values.dealerId === NEW_OPTION_VALUE && (
         <div className="form-subsection">
           <div className="form-grid form-grid--two">
@@ -53,11 +53,7 @@ export function DealerDebtSection({ values, set, state }: SectionProps) {
       )}
       <div className="form-grid form-grid--two">
         <MoneyField label="Borç tutarı" currency={values.debtCurrency} value={values.debtAmount} onChange={set('debtAmount')} />
-        <Field caption="Para birimi">
-          <select value={values.debtCurrency} onChange={(event) => changeCurrency(event.target.value as Currency)}>
-            <CurrencyOptions />
-          </select>
-        </Field>
+        <CurrencyField caption="Para birimi" label={currencyName} value={values.debtCurrency} onChange={changeCurrency} />
         <Field caption="Borç tarihi">
           <input type="date" required value={values.debtDate} onChange={onText(set('debtDate'))} />
         </Field>

@@ -1,49 +1,46 @@
 import {
+  CurrencyField,
   Field,
   MoneyField,
   NEW_OPTION_VALUE,
   SectionTitle,
-  StrategySelect,
-  WeekdaySelect,
+  SelectField,
+  StrategyField,
+  WeekdayField,
   WholeNumberInput,
   onText,
 } from '../../shell/drawer';
-import type { Certainty, Currency, ShiftStrategy } from '../../state/types';
-import { CurrencyOptions } from './currencyOptions';
+import type { Certainty } from '../../state/types';
+import { currencyName } from './currencyNames';
 import type { SectionProps } from './sectionProps';
 
 export function ReceivableSection({ values, set, state }: SectionProps) {
   return (
     <>
       <SectionTitle title="Pazaryeri ve tahsilat" hint="Ödeme kuralı yalnızca yeni pazaryeri oluştururken istenir." />
-      <Field caption="Pazaryeri">
-        <select value={values.marketplaceId} onChange={onText(set('marketplaceId'))}>
-          {state.marketplaces.map((marketplace) => (
-            <option key={marketplace.id} value={marketplace.id}>
-              {marketplace.name}
-            </option>
-          ))}
-          <option value={NEW_OPTION_VALUE}>+ Yeni pazaryeri ekle</option>
-        </select>
-      </Field>
+      <SelectField caption="Pazaryeri" value={values.marketplaceId} onChange={set('marketplaceId')}>
+        {state.marketplaces.map((marketplace) => (
+          <option key={marketplace.id} value={marketplace.id}>
+            {marketplace.name}
+          </option>
+        ))}
+        <option value={NEW_OPTION_VALUE}>+ Yeni pazaryeri ekle</option>
+      </SelectField>
       {values.marketplaceId === NEW_OPTION_VALUE && (
         <div className="form-subsection">
           <div className="form-grid form-grid--two">
             <Field caption="Pazaryeri adı">
               <input type="text" required value={values.marketplaceName} onChange={onText(set('marketplaceName'))} />
             </Field>
-            <Field caption="Haftalık ödeme günü">
-              <WeekdaySelect value={values.paymentWeekday} onChange={set('paymentWeekday')} />
-            </Field>
+            <WeekdayField caption="Haftalık ödeme günü" value={values.paymentWeekday} onChange={set('paymentWeekday')} />
             <Field caption="Bekleme süresi">
               <WholeNumberInput min={0} value={values.waitingDays} onChange={set('waitingDays')} />
             </Field>
-            <Field caption="Tatil kaydırma kuralı">
-              <StrategySelect
-                value={values.marketplaceStrategy}
-                onChange={(strategy) => set('marketplaceStrategy')(strategy as ShiftStrategy)}
-              />
-            </Field>
+            <StrategyField
+              caption="Tatil kaydırma kuralı"
+              value={values.marketplaceStrategy}
+              onChange={set('marketplaceStrategy')}
+            />
             <Field caption="Pazaryeri notu" className="form-grid-span">
               <textarea rows={2} value={values.marketplaceNote} onChange={onText(set('marketplaceNote'))} />
             </Field>
@@ -57,23 +54,19 @@ export function ReceivableSection({ values, set, state }: SectionProps) {
           value={values.receivableAmount}
           onChange={set('receivableAmount')}
         />
-        <Field caption="Para birimi">
-          <select
-            value={values.receivableCurrency}
-            onChange={(event) => set('receivableCurrency')(event.target.value as Currency)}
-          >
-            <CurrencyOptions />
-          </select>
-        </Field>
+        <CurrencyField
+          caption="Para birimi"
+          label={currencyName}
+          value={values.receivableCurrency}
+          onChange={set('receivableCurrency')}
+        />
         <Field caption="Beklenen tarih">
           <input type="date" required value={values.expectedDate} onChange={onText(set('expectedDate'))} />
         </Field>
-        <Field caption="Kesinlik">
-          <select value={values.certainty} onChange={(event) => set('certainty')(event.target.value as Certainty)}>
-            <option value="confirmed">Kesinleşti</option>
-            <option value="estimated">Tahmini</option>
-          </select>
-        </Field>
+        <SelectField caption="Kesinlik" value={values.certainty} onChange={(text) => set('certainty')(text as Certainty)}>
+          <option value="confirmed">Kesinleşti</option>
+          <option value="estimated">Tahmini</option>
+        </SelectField>
         <Field caption="Açıklama" className="form-grid-span">
           <input
             type="text"

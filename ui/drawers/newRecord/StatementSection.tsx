@@ -1,4 +1,4 @@
-import { Field, SectionTitle, onText } from '../../shell/drawer';
+import { SectionTitle, SelectField } from '../../shell/drawer';
 import type { SectionProps } from './sectionProps';
 import { StatementFields } from './StatementFields';
 
@@ -12,15 +12,13 @@ export function StatementSection({ values, set, state }: SectionProps) {
         </div>
       ) : (
         <>
-          <Field caption="Kredi kartı">
-            <select required value={values.cardId} onChange={onText(set('cardId'))}>
-              {state.cards.map((card) => (
-                <option key={card.id} value={card.id}>
-                  {`${card.bank} · ${card.name}`}
-                </option>
-              ))}
-            </select>
-          </Field>
+          <SelectField caption="Kredi kartı" required value={values.cardId} onChange={set('cardId')}>
+            {state.cards.map((card) => (
+              <option key={card.id} value={card.id}>
+                {`${card.bank} · ${card.name}`}
+              </option>
+            ))}
+          </SelectField>
           <StatementFields values={values} set={set} />
         </>
       )}

@@ -6,7 +6,7 @@
 import { CalendarClock } from 'lucide-react';
 import type { ChangeEvent, ReactNode } from 'react';
 import { WEEKDAY_NAMES } from '../../engine';
-import type { Currency } from '../../state/types';
+import { CURRENCIES, type Currency, type ShiftStrategy } from '../../state/types';
 import { SHIFT_STRATEGY_OPTIONS, dueDayPreview } from './formText';
 
 type TextChange = (text: string) => void;
@@ -121,28 +121,69 @@ export function UnitNumberField({ caption, unit, ...input }: WholeNumberProps & 
   );
 }
 
-/** The seven weekdays, Sunday first; the value is the weekday's number as text. */
-export function WeekdaySelect({ value, onChange }: { value: string; onChange: TextChange }) {
+interface SelectFieldProps {
+  caption: string;
+  value: string;
+  onChange: TextChange;
+  className?: string;
+  required?: boolean;
+  children: ReactNode;
+}
+
+/**
+ * A select under its caption. The caption is also its explicit name: a
+ * select's chosen option would otherwise be read as part of its label.
+ */
+export function SelectField({ caption, value, onChange, className, required, children }: SelectFieldProps) {
   return (
-    <select value={value} onChange={onText(onChange)}>
+    <Field caption={caption} className={className}>
+      <select aria-label={caption} required={required} value={value} onChange={onText(onChange)}>
+        {children}
+      </select>
+    </Field>
+  );
+}
+
+type ChoiceFieldProps<T extends string> = Omit<SelectFieldProps, 'children' | 'onChange' | 'value'> & {
+  value: T;
+  onChange: (value: T) => void;
+};
+
+/** The seven weekdays, Sunday first; the value is the weekday's number as text. */
+export function WeekdayField(props: ChoiceFieldProps<string>) {
+  return (
+    <SelectField {...props}>
       {WEEKDAY_NAMES.map((name, weekday) => (
         <option key={name} value={String(weekday)}>
           {name}
         </option>
       ))}
-    </select>
+    </SelectField>
   );
 }
 
-export function StrategySelect({ value, onChange }: { value: string; onChange: TextChange }) {
+export function StrategyField({ onChange, ...props }: ChoiceFieldProps<ShiftStrategy>) {
   return (
-    <select value={value} onChange={onText(onChange)}>
+    <SelectField {...props} onChange={(value) => onChange(value as ShiftStrategy)}>
       {SHIFT_STRATEGY_OPTIONS.map((option) => (
         <option key={option.value} value={option.value}>
           {option.label}
         </option>
       ))}
-    </select>
+    </SelectField>
+  );
+}
+
+/** A select of the three currencies, each option's text given by `label`. */
+export function CurrencyField({ onChange, label, ...props }: ChoiceFieldProps<Currency> & { label: (currency: Currency) => string }) {
+  return (
+    <SelectField {...props} onChange={(value) => onChange(value as Currency)}>
+      {CURRENCIES.map((currency) => (
+        <option key={currency} value={currency}>
+          {label(currency)}
+        </option>
+      ))}
+    </SelectField>
   );
 }
 
