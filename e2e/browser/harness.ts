@@ -109,3 +109,18 @@ export async function openDashboard(page: Page, origin: string): Promise<void> {
   await page.goto(`${origin}/`);
   await page.locator('.dashboard-page').waitFor();
 }
+
+/**
+ * Makes every local-storage write throw a bare text, as a refusing bridge
+ * does, until the returned function lets writes through again.
+ */
+export async function refuseSaving(page: Page): Promise<() => Promise<void>> {
+  await page.evaluate(() => {
+    const setItem = Storage.prototype.setItem;
+    Object.assign(window, { allowSaving: () => (Storage.prototype.setItem = setItem) });
+    Storage.prototype.setItem = () => {
+      throw 'refused';
+    };
+  });
+  return () => page.evaluate(() => void (window as unknown as { allowSaving: () => void }).allowSaving());
+}

@@ -4,7 +4,7 @@
 import type { Page } from 'playwright-core';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { AppState } from '../../ui/state/types';
-import { newSession, openDashboard, storedText, withServedBrowser, type Session } from './harness';
+import { newSession, openDashboard, refuseSaving, storedText, withServedBrowser, type Session } from './harness';
 
 const served = withServedBrowser();
 let session: Session;
@@ -139,13 +139,7 @@ describe('the new-record drawer', () => {
   it('after a save the store refused, a second press stores the record once, and undo still removes it', async () => {
     await openNewRecord();
     await fill({ 'Borç tutarı': '500', Açıklama: 'Tek kayıt' });
-    await page.evaluate(() => {
-      const setItem = Storage.prototype.setItem;
-      Object.assign(window, { allowSaving: () => (Storage.prototype.setItem = setItem) });
-      Storage.prototype.setItem = () => {
-        throw 'refused';
-      };
-    });
+    const allowSaving = await refuseSaving(page);
     const press = () => drawer().getByRole('button', { name: 'Borcu ekle' }).click();
     const debtsNamed = async () => (await stored()).dealerDebts.filter((debt) => debt.description === 'Tek kayıt').length;
 
@@ -155,7 +149,7 @@ describe('the new-record drawer', () => {
     expect(await drawer().getByRole('alert').innerText()).toBe('Kayıt oluşturulamadı.');
     expect(await debtsNamed()).toBe(0);
 
-    await page.evaluate(() => (window as unknown as { allowSaving: () => void }).allowSaving());
+    await allowSaving();
     await submit('Borcu ekle');
     expect(await debtsNamed()).toBe(1);
     await page.locator('.toast').getByRole('button', { name: 'Geri al' }).click();

@@ -1,0 +1,168 @@
+// The manage drawer over the demo business on 2026-07-12, opened from the
+// record pages' action buttons: edits, a payment with its history, a
+// collection, deletions behind their confirmation, and saves the store refuses.
+import type { Page } from 'playwright-core';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import type { AppState } from '../../ui/state/types';
+import { newSession, openDashboard, refuseSaving, storedText, withServedBrowser, type Session } from './harness';
+
+const served = withServedBrowser();
+let session: Session;
+let page: Page;
+
+beforeEach(async () => {
+  session = await newSession(served.browser);
+  page = session.page;
+  await openDashboard(page, served.origin);
+});
+
+afterEach(() => session.context.close());
+
+const drawer = (title: string) => page.getByRole('complementary', { name: title });
+const stored = async () => JSON.parse((await storedText(page))!) as AppState;
+const debt = (state: AppState, id: string) => state.dealerDebts.find((candidate) => candidate.id === id);
+
+async function press(pageName: string, action: string, within?: string) {
+  await page.getByRole('navigation', { name: 'Ana menü' }).getByRole('button', { name: pageName }).click();
+  const scope = within ? page.locator('article').filter({ hasText: within }) : page;
+  await scope.getByRole('button', { name: action, exact: true }).click();
+}
+
+async function saveAndClose(title: string, button: string) {
+  await drawer(title).getByRole('button', { name: button }).click();
+  await drawer(title).waitFor({ state: 'detached' });
+}
+
+const values = (title: string, names: string[]) =>
+  Promise.all(names.map((name) => drawer(title).getByLabel(name, { exact: true }).inputValue()));
+
+describe('the manage drawer', () => {
+  it('edits the debt whose button was pressed, with its dealer, and keeps the entry rate when the field is cleared', async () => {
+    await press('Bayiler', 'Nova Lojistik borcunu düzenle', 'İthal navlun ödemesi');
+    const title = 'Bayi borcunu düzenle';
+    expect(await drawer(title).locator('.drawer-heading small').innerText()).toBe('Nova Lojistik');
+    expect(await values(title, ['Bayi adı', 'Borç tutarı', 'Para birimi', 'Alım günü kuru', 'Vade (gün)', 'Açıklama'])).toEqual([
+      'Nova Lojistik', '100.00', 'USD', '30.00', '30', 'İthal navlun ödemesi',
+    ]);
+    expect(await drawer(title).locator('.drawer-info').innerText()).toBe(
+      'Vade tarihi: 14 Tem 2026 · Bayilerde hafta sonu/tatil kaydırması yapılmaz.',
+    );
+
+    await drawer(title).getByLabel('Alım günü kuru').fill('');
+    await drawer(title).getByLabel('Borç tutarı').fill('150,00');
+    await drawer(title).getByLabel('Vade (gün)').fill('40');
+    await drawer(title).getByLabel('Bayi notu').fill('Navlun');
+    await saveAndClose(title, 'Değişiklikleri kaydet');
+    expect(await page.locator('.toast').innerText()).toContain('Finans kaydı güncellendi.');
+
+    const state = await stored();
+    expect(debt(state, 'debt-usd')).toMatchObject({ amountMinor: 15_000, termDays: 40, dueDate: '2026-07-24', entryRateMinor: 3_000 });
+    expect(debt(state, 'debt-nova')).toMatchObject({ amountMinor: 875_000, termDays: 15 });
+    expect(state.dealers.find((dealer) => dealer.id === 'dealer-nova')).toMatchObject({ note: 'Navlun' });
+  });
+
+  it('opens a receivable stored without a certainty as confirmed, and an unchanged save keeps every amount', async () => {
+    await press('Pazaryerleri', 'N11 tahsilatını düzenle');
+    const title = 'Tahsilatı düzenle';
+    expect(await values(title, ['Pazaryeri adı', 'Haftalık ödeme günü', 'Beklenen tahsilat', 'Tarih kesinliği'])).toEqual([
+      'N11', '4', '24680.00', 'confirmed',
+    ]);
+    await saveAndClose(title, 'Değişiklikleri kaydet');
+    const n11 = (await stored()).receivables.find((receivable) => receivable.id === 'recv-n11');
+    expect(n11).toMatchObject({ amountMinor: 2_468_000, certainty: 'confirmed', expectedDate: '2026-07-12' });
+  });
+
+  it('pays a card statement: the remaining amount, a refusal, and the history latest first', async () => {
+    await press('Kredi Kartları', 'Bonus için ödeme ekle');
+    const title = 'Ödeme ekle';
+    const payment = drawer(title);
+    expect(await payment.locator('.balance-summary').innerText()).toBe('KALAN ÖDEME\n₺21.280,00');
+    expect(await page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe('Ödeme tutarı');
+
+    const before = await storedText(page);
+    await payment.getByLabel('Ödeme tutarı').fill('21.280,01');
+    await payment.getByRole('button', { name: 'Ödemeyi kaydet' }).click();
+    expect(await payment.getByRole('alert').innerText()).toBe('Kalan tutardan fazla ödeme veya tahsilat girilemez.');
+    expect(await storedText(page)).toBe(before);
+
+    await payment.getByLabel('Ödeme tutarı').fill('5.000,00');
+    await payment.getByLabel('Ödeme tarihi').fill('2026-07-11');
+    await payment.getByLabel('Not (isteğe bağlı)').fill('Havale');
+    await saveAndClose(title, 'Ödemeyi kaydet');
+    expect(await page.locator('.toast').innerText()).toContain('Ödeme kaydedildi.');
+
+    await press('Kredi Kartları', 'Bonus için ödeme ekle');
+    expect(await payment.locator('.balance-summary strong').innerText()).toBe('₺16.280,00');
+    const history = payment.getByRole('region', { name: 'Ödeme geçmişi' });
+    expect(await history.locator('header small').innerText()).toBe('2 hareket');
+    expect((await history.locator('li').allInnerTexts()).map((row) => row.replace(/\s+/g, ' '))).toEqual([
+      '₺5.000,00 Havale 11 Temmuz 2026',
+      '₺10.000,00 Kısmi ödeme 10 Temmuz 2026',
+    ]);
+    expect(await history.locator('time').first().getAttribute('datetime')).toBe('2026-07-11');
+    const bonus = (await stored()).statements.find((statement) => statement.id === 'stmt-bonus')!;
+    expect(bonus.payments.at(-1)).toMatchObject({ date: '2026-07-11', amountMinor: 500_000, note: 'Havale' });
+  });
+
+  it('collects on a receivable without a note field', async () => {
+    await press('Pazaryerleri', 'N11 için tahsilat ekle');
+    const title = 'Tahsilat ekle';
+    expect(await drawer(title).locator('.balance-summary').innerText()).toBe('KALAN TAHSİLAT\n₺24.680,00');
+    const history = (await drawer(title).locator('.payment-history').innerText()).replace(/\s+/g, ' ');
+    expect(history).toBe('Tahsilat geçmişi 0 hareket Henüz ödeme hareketi yok.');
+    expect(await drawer(title).getByLabel('Not (isteğe bağlı)').count()).toBe(0);
+    await drawer(title).getByLabel('Tahsilat tutarı').fill('4680');
+    await saveAndClose(title, 'Tahsilatı kaydet');
+    expect(await page.locator('.toast').innerText()).toContain('Tahsilat kaydedildi.');
+    const n11 = (await stored()).receivables.find((receivable) => receivable.id === 'recv-n11')!;
+    expect(n11.collectedMinor).toBe(468_000);
+    expect(n11.collections).toEqual([{ id: expect.any(String), date: '2026-07-12', amountMinor: 468_000 }]);
+  });
+
+  it('deletes only after the confirmation: a debt without its dealer, a card period without its card', async () => {
+    await press('Bayiler', 'ABC Tedarik borcunu sil');
+    const title = 'Bayi borcunu sil';
+    expect(await drawer(title).getByRole('heading', { level: 3 }).innerText()).toBe('ABC Tedarik silinsin mi?');
+    await drawer(title).getByRole('button', { name: 'Vazgeç' }).click();
+    expect(debt(await stored(), 'debt-abc')).toBeDefined();
+
+    await press('Bayiler', 'ABC Tedarik borcunu sil');
+    await saveAndClose(title, 'Borcu sil');
+    expect(await page.locator('.toast').innerText()).toContain('Finans kaydı silindi.');
+    let state = await stored();
+    expect(debt(state, 'debt-abc')).toBeUndefined();
+    expect(state.dealers.map((dealer) => dealer.id)).toContain('dealer-abc');
+
+    await press('Kredi Kartları', 'World Business güncel dönemini sil');
+    expect(await drawer('Kart dönemini sil').locator('.delete-record-panel > p').innerText()).toBe(
+      'Yalnızca seçilen ekstre ve bu dönemin ödeme geçmişi silinecek. Kart ve diğer dönemler korunacak.',
+    );
+    await saveAndClose('Kart dönemini sil', 'Yalnızca bu dönemi sil');
+    state = await stored();
+    expect(state.statements.map((statement) => statement.id)).not.toContain('stmt-world');
+    expect(state.cards.map((card) => card.id)).toContain('card-world');
+  });
+
+  it.each([
+    { action: 'ABC Tedarik için ödeme ekle', title: 'Ödeme ekle', button: 'Ödemeyi kaydet', message: 'İşlem kaydedilemedi.' },
+    { action: 'ABC Tedarik borcunu sil', title: 'Bayi borcunu sil', button: 'Borcu sil', message: 'Kayıt silinemedi.' },
+  ])('stores $button once however often it is pressed after the store refused', async ({ action, title, button, message }) => {
+    await press('Bayiler', action);
+    if (title === 'Ödeme ekle') await drawer(title).getByLabel('Ödeme tutarı').fill('1000');
+    const allowSaving = await refuseSaving(page);
+    for (const attempt of [1, 2]) {
+      await drawer(title).getByRole('button', { name: button }).click();
+      expect(await drawer(title).getByRole('alert').innerText(), `press ${attempt}`).toBe(message);
+    }
+    // The panel stays: after a payment with the entry it made, after a deletion with the record it removed.
+    if (title === 'Ödeme ekle') expect(await drawer(title).locator('.balance-summary strong').innerText()).toBe('₺17.000,00');
+    else expect(await drawer(title).getByRole('heading', { level: 3 }).innerText()).toBe('ABC Tedarik silinsin mi?');
+
+    await allowSaving();
+    await saveAndClose(title, button);
+    const abc = debt(await stored(), 'debt-abc');
+    if (title === 'Ödeme ekle') expect(abc?.payments).toEqual([{ id: expect.any(String), date: '2026-07-12', amountMinor: 100_000 }]);
+    else expect(abc).toBeUndefined();
+    expect((await stored()).dealerDebts).toHaveLength(title === 'Ödeme ekle' ? 4 : 3);
+  });
+});
