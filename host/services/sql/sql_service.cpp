@@ -1,6 +1,12 @@
 #include "services/sql/sql_service.hpp"
 
+#include <array>
+#include <string_view>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "services/sql/migrator.hpp"
 #include "services/sql/query.hpp"
@@ -20,6 +26,28 @@ Outcome<std::string> text_argument(const json& args, const char* key) {
   return Outcome<std::string>::ok(found->get<std::string>());
 }
 
+// Names the folder keeps for other uses than a database: the version backup folder, and the
+// companions that SQLite creates beside every database.
+bool reserved_name(std::string_view name) {
+  return name == "backups" || name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+}
+
+// Whether an entry already at `file` is something other than a database: anything but a plain
+// file that is empty (a database that was never written) or starts with SQLite's header.
+bool holds_other_entry(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::lstat(file.c_str(), &info) != 0) return false;  // nothing there yet
+  if (!S_ISREG(info.st_mode)) return true;
+  if (info.st_size == 0) return false;
+  constexpr std::string_view header("SQLite format 3\0", 16);
+  std::array<char, header.size()> start{};
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return true;
+  const ssize_t got = ::read(fd, start.data(), start.size());
+  ::close(fd);
+  return got != static_cast<ssize_t>(header.size()) || std::string_view(start.data(), start.size()) != header;
+}
+
 json values_argument(const json& args) {
   const auto found = args.find("values");
   return found == args.end() || found->is_null() ? json::array() : *found;
@@ -35,6 +63,9 @@ Outcome<std::filesystem::path> database_file(const std::string& url,
   if (name.empty() || name == "." || name == ".." ||
       name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos) {
     return Result::fail("database name must be a bare file name: " + url);
+  }
+  if (reserved_name(name) || holds_other_entry(folder / name)) {
+    return Result::fail("database name collides with the application folder's own entries: " + url);
   }
   return Result::ok(folder / name);
 }
