@@ -1,6 +1,7 @@
 import { useCallback, useMemo, useState } from 'react';
 import { ManageRecordDrawer } from '../drawers/ManageRecordDrawer';
 import { NewRecordDrawer } from '../drawers/NewRecordDrawer';
+import { OrderImportDrawer } from '../import/OrderImportDrawer';
 import { buildTransactions, type Period, type Transaction, type TransactionFilter } from '../engine';
 import { todayIso } from '../state/days';
 import type { AppState, IsoDay } from '../state/types';
@@ -84,8 +85,7 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
   const [newRecordOpen, setNewRecordOpen] = useState(false);
   // The record pages hand a record to `manage`, which opens the manage drawer on it.
   const [manageTarget, manage] = useState<ManageTarget>();
-  // Read by the import drawer, which mounts beside the page.
-  const [, setImportOpen] = useState(false);
+  const [importOpen, setImportOpen] = useState(false);
   const onImport = useCallback(() => setImportOpen(true), []);
   const transactions = useTransactions(state, today);
   const overdueCount = useMemo(() => transactions?.filter((row) => row.status === 'overdue').length ?? 0, [transactions]);
@@ -130,11 +130,12 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
           </ErrorBoundary>
         </main>
       </div>
-      {/* The import drawer and the guided tour mount here too, above the page. */}
+      {/* The guided tour mounts here too, above the page. */}
       {newRecordOpen && <NewRecordDrawer state={state} close={() => setNewRecordOpen(false)} save={updateState} />}
       {manageTarget && (
         <ManageRecordDrawer state={state} target={manageTarget} close={() => manage(undefined)} save={updateState} />
       )}
+      {importOpen && <OrderImportDrawer state={state} close={() => setImportOpen(false)} save={updateState} />}
       {toast && <Toast message={toast} onUndo={previousState ? undoLastChange : undefined} />}
     </div>
   );

@@ -1,0 +1,149 @@
+// The order import end to end in Chromium: a generated order list picked
+// through the drawer's file input, one rule changed, the preview and the
+// blocked warning, the apply, the receivables in storage and on the
+// marketplace page, and a second import of the same file that adds nothing.
+//
+// The list: 8 orders of "Trendyol" (the demo marketplace: Tuesdays, 7 days)
+// and "Kuzey Pazar" (new; its payout weekday is set to Friday here), plus a
+// row without a reference. With the 15 July holiday the payouts are
+//   Trendyol     14 Jul: TY-1, TY-2, TY-4 = 1.250,50 + 800 + 99,99 = 2.150,49
+//   Kuzey Pazar  17 Jul: KP-1, KP-2, KP-4 = 300 + 200 + 400         =   900,00
+//   Trendyol     21 Jul: TY-3                                       = 1.000,00
+//   Kuzey Pazar  10 Jul: KP-3                                       =   150,00
+// in all 4.200,49, an average of 525,06 (420.049 / 8, rounded).
+import type { Page } from 'playwright-core';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { buildWorkbook, type CellSpec } from '../../ui/import/fixtures/workbookBuilder';
+import { newSession, openDashboard, storedText, withServedBrowser, type Session } from './harness';
+
+const served = withServedBrowser();
+let session: Session;
+let page: Page;
+
+beforeEach(async () => {
+  session = await newSession(served.browser);
+  page = session.page;
+  await openDashboard(page, served.origin);
+});
+
+afterEach(() => session.context.close());
+
+const JULY_1 = 46204; // the serial day of 2026-07-01
+const text = (v: string): CellSpec => ({ v, t: 'inlineStr' });
+const day = (dayOfJuly: number): CellSpec => ({ v: JULY_1 + dayOfJuly - 1, s: 1 });
+
+function orderList(): Buffer {
+  const row = (ref: string | undefined, market: string, amount: CellSpec, ordered: number, delivered?: number) => [
+    ref === undefined ? undefined : text(ref), text(market), text('Gizli Müşteri'), amount, day(ordered), delivered ? day(delivered) : undefined,
+  ];
+  const rows = [
+    ['ID', 'Entegrasyon', 'Müşteri', 'Genel Toplam', 'Tarih', 'Teslim Tarihi'].map(text),
+    row('TY-1', 'Trendyol', text('1.250,50'), 1, 3),
+    row('TY-2', 'Trendyol', { v: 800 }, 7, 9),
+    row('KP-1', 'Kuzey Pazar', { v: 300 }, 6),
+    row('KP-2', 'Kuzey Pazar', { v: 200 }, 8, 10),
+    row(undefined, 'Kuzey Pazar', { v: 50 }, 8),
+    row('TY-3', 'Trendyol', { v: 1000 }, 8, 10),
+    row('KP-3', 'KUZEY PAZAR', { v: 150 }, 1),
+    row('TY-4', 'Trendyol', { v: 99.99 }, 2),
+    row('KP-4', 'Kuzey Pazar', { v: 400 }, 9),
+  ];
+  return Buffer.from(buildWorkbook({ sheets: [{ name: 'sayfa', part: 'sheet1.xml', rows, dimension: 'A1' }], cellStyles: [0, 14] }));
+}
+
+const drawer = () => page.getByRole('complementary', { name: 'Excel sipariş aktarımı' });
+const texts = (selector: string) => drawer().locator(selector).allInnerTexts();
+const ruleOf = (channel: string) => drawer().locator('.mapping-row').filter({ has: page.locator('.mapping-channel', { hasText: channel }) });
+
+async function openImport(): Promise<void> {
+  await page.getByRole('button', { name: 'Pazaryerleri' }).click();
+  await page.getByRole('button', { name: "Excel'den aktar" }).click();
+  await drawer().locator('input[type="file"]').setInputFiles({
+    name: 'Sipariş Listesi.xlsx',
+    mimeType: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet',
+    buffer: orderList(),
+  });
+  await drawer().locator('.import-configure').waitFor();
+}
+
+async function stored() {
+  return JSON.parse((await storedText(page)) ?? '{}');
+}
+
+describe('the order import', () => {
+  it('imports an order list into estimated receivables, and a second time adds nothing', async () => {
+    await openImport();
+    expect(await texts('.import-summary-strip strong')).toEqual(['Sipariş Listesi.xlsx', '8', '₺4.200,49', '₺525,06']);
+    expect(await texts('.mapping-channel')).toEqual(['T\nTrendyol\n4 sipariş', 'K\nKuzey Pazar\n4 sipariş']);
+    expect(await texts('.import-section-title small')).toEqual(['2 kanal', '1 uyarı']);
+    expect(await texts('.preview-table tbody td:first-child')).toEqual(['2', '3', '4', '5', '7', '8']);
+    expect(await texts('.preview-table tbody tr:first-child td')).toEqual(['2', 'TY-1', 'Trendyol', '01 Tem 2026', '₺1.250,50']);
+    expect(await texts('.preview-more')).toEqual(['+ 2 sipariş daha']);
+
+    const kuzey = ruleOf('Kuzey Pazar');
+    const apply = drawer().getByRole('button', { name: 'Tahmini tahsilatları aktar' });
+    expect(await kuzey.getByLabel('Sistemdeki pazaryeri').inputValue()).toBe('new:kuzey pazar');
+    await kuzey.getByLabel('Başlangıç tarihi').selectOption('deliveryDate');
+    expect(await kuzey.locator('em').innerText()).toBe('3 satırda bu tarih boş');
+    expect(await drawer().getByRole('alert').innerText()).toBe(
+      '3 sipariş için seçilen başlangıç tarihi bulunamadı. Manuel tarih seçerek devam edin.',
+    );
+    expect(await apply.isDisabled()).toBe(true);
+    await kuzey.getByLabel('Başlangıç tarihi').selectOption('orderDate');
+    await kuzey.getByLabel('Ödeme günü').selectOption({ label: 'Cuma' });
+    expect(await drawer().getByRole('alert').count()).toBe(0);
+
+    await apply.click();
+    await drawer().locator('.import-complete').waitFor();
+    expect(await texts('.import-complete h3')).toEqual(['8 sipariş finans planına eklendi']);
+    expect(await texts('.import-complete dd')).toEqual(['₺4.200,49', '0', '0']);
+    await page.getByText('8 sipariş tahmini tahsilatlara aktarıldı.').waitFor();
+
+    const state = await stored();
+    const kuzeyPazar = state.marketplaces.find((m: { name: string }) => m.name === 'Kuzey Pazar');
+    expect(kuzeyPazar).toMatchObject({ active: true, paymentWeekday: 5, waitingDays: 7, shiftStrategy: 'next-business-day', origin: 'excel' });
+    expect(state.importedOrders.map((o: { externalRef: string }) => o.externalRef)).toEqual(['TY-1', 'TY-2', 'KP-1', 'KP-2', 'TY-3', 'KP-3', 'TY-4', 'KP-4']);
+    expect(state.importBatches).toMatchObject([{ fileName: 'Sipariş Listesi.xlsx', orderCount: 8, totalMinor: 420049 }]);
+    const imported = state.receivables.filter((r: { source: string }) => r.source === 'excel');
+    expect(imported.map((r: { marketplaceId: string; expectedDate: string; amountMinor: number; orderCount: number }) =>
+      [r.marketplaceId === kuzeyPazar.id ? 'Kuzey Pazar' : r.marketplaceId, r.expectedDate, r.amountMinor, r.orderCount])).toEqual([
+      ['market-trendyol', '2026-07-14', 215049, 3],
+      ['Kuzey Pazar', '2026-07-17', 90000, 3],
+      ['market-trendyol', '2026-07-21', 100000, 1],
+      ['Kuzey Pazar', '2026-07-10', 15000, 1],
+    ]);
+
+    await drawer().getByRole('button', { name: 'Pazaryerlerine dön' }).click();
+    expect(await drawer().count()).toBe(0);
+    const ledger = await page.locator('.record-ledger-row', { hasText: 'Excel aktarımı' }).allInnerTexts();
+    expect(ledger.map((row) => row.replace(/\s+/g, ' '))).toEqual(
+      expect.arrayContaining([
+        expect.stringMatching(/^K Kuzey Pazar 3 sipariş • Excel aktarımı .*17 Tem 2026 .*₺900,00 Tahmini tarih/),
+        expect.stringMatching(/^T Trendyol 3 sipariş • Excel aktarımı .*14 Tem 2026 .*₺2\.150,49 Tahmini tarih/),
+      ]),
+    );
+    expect(ledger).toHaveLength(4);
+
+    await openImport();
+    expect(await ruleOf('Kuzey Pazar').getByLabel('Ödeme günü').inputValue()).toBe('5');
+    await drawer().getByRole('button', { name: 'Tahmini tahsilatları aktar' }).click();
+    await drawer().locator('.import-complete').waitFor();
+    expect(await texts('.import-complete h3')).toEqual(['0 sipariş finans planına eklendi']);
+    expect(await texts('.import-complete dd')).toEqual(['₺0,00', '8', '0']);
+    await page.getByText('0 sipariş tahmini tahsilatlara aktarıldı.').waitFor();
+    const again = await stored();
+    expect(again.importedOrders).toHaveLength(8);
+    expect(again.importBatches).toHaveLength(1);
+    expect(again.receivables).toHaveLength(state.receivables.length);
+  });
+
+  it('refuses a file that is not a workbook and stays on the first step', async () => {
+    await page.getByRole('button', { name: 'Pazaryerleri' }).click();
+    await page.getByRole('button', { name: "Excel'den aktar" }).click();
+    const before = await storedText(page);
+    await drawer().locator('input[type="file"]').setInputFiles({ name: 'liste.xlsx', mimeType: 'text/csv', buffer: Buffer.from('ID;Entegrasyon\n1;N11') });
+    expect(await drawer().getByRole('alert').innerText()).toBe('Excel dosyası okunamadı: dosya bir .xlsx çalışma kitabı değil ya da bozuk.');
+    expect(await drawer().getByRole('button', { name: 'Excel dosyası seç' }).isEnabled()).toBe(true);
+    expect(await storedText(page)).toBe(before);
+  });
+});

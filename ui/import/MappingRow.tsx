@@ -1,0 +1,77 @@
+import { WEEKDAY_NAMES } from '../engine';
+import type { Marketplace } from '../state/types';
+import type { BaseDateField, ImportMapping } from './applyOrderImport';
+import { BASE_DATE_LABELS, newMarketplaceValue, type Channel } from './importRules';
+
+interface MappingRowProps {
+  channel: Channel;
+  rule: ImportMapping;
+  marketplaces: readonly Marketplace[];
+  /** Orders of this key without the day the rule's base names. */
+  missingDays: number;
+  chooseMarketplace: (value: string) => void;
+  change: (fields: Partial<ImportMapping>) => void;
+  setWaitingDays: (text: string) => void;
+}
+
+/** One channel of the file and the rule its orders are imported by. */
+export function MappingRow({ channel, rule, marketplaces, missingDays, chooseMarketplace, change, setWaitingDays }: MappingRowProps) {
+  // The first character upper-cased by the ordinary rules: "i" gives "I" here, not "İ".
+  const initial = channel.rawText.charAt(0).toUpperCase();
+  return (
+    <li className="mapping-row">
+      <div className="mapping-channel">
+        <i aria-hidden="true">{initial}</i>
+        <div>
+          <strong>{channel.rawText}</strong>
+          <small>{channel.orderCount} sipariş</small>
+        </div>
+      </div>
+      <label>
+        <span>Sistemdeki pazaryeri</span>
+        <select value={rule.marketplaceId} onChange={(event) => chooseMarketplace(event.target.value)}>
+          <option value={newMarketplaceValue(channel.key)}>Yeni oluştur: {channel.rawText}</option>
+          {marketplaces.map((marketplace) => (
+            <option key={marketplace.id} value={marketplace.id}>
+              {marketplace.name}
+            </option>
+          ))}
+        </select>
+      </label>
+      <label>
+        <span>Başlangıç tarihi</span>
+        <select value={rule.baseDateField} onChange={(event) => change({ baseDateField: event.target.value as BaseDateField })}>
+          {BASE_DATE_LABELS.map(([field, label]) => (
+            <option key={field} value={field}>
+              {label}
+            </option>
+          ))}
+        </select>
+        {missingDays > 0 && <em>{missingDays} satırda bu tarih boş</em>}
+      </label>
+      {rule.baseDateField === 'manual' && (
+        <label>
+          <span>Manuel başlangıç</span>
+          <input type="date" value={rule.manualDate ?? ''} onChange={(event) => change({ manualDate: event.target.value })} />
+        </label>
+      )}
+      <label>
+        <span>Bekleme süresi</span>
+        <div className="number-field">
+          <input type="number" min={0} value={rule.waitingDays} onChange={(event) => setWaitingDays(event.target.value)} />
+          <small>gün</small>
+        </div>
+      </label>
+      <label>
+        <span>Ödeme günü</span>
+        <select value={rule.paymentWeekday} onChange={(event) => change({ paymentWeekday: Number(event.target.value) })}>
+          {WEEKDAY_NAMES.map((name, weekday) => (
+            <option key={name} value={weekday}>
+              {name}
+            </option>
+          ))}
+        </select>
+      </label>
+    </li>
+  );
+}
