@@ -14,5 +14,8 @@ export default defineConfig({
     root: '.',
     include: ['ui/**/*.test.{ts,tsx}', 'bench/**/*.test.ts'],
     environment: 'node',
+    // Some suites build large payloads or workbooks; a busy or two-core machine
+    // must not turn them into timeouts.
+    testTimeout: 30_000,
   },
 });
