@@ -1,5 +1,6 @@
 // The invoke bridge's answering path in the real window: JSON answers reach the promise that
-// asked for them even when many are in flight, and raw bytes travel both ways unchanged.
+// asked for them even when many are in flight, raw bytes and long texts travel unchanged, and
+// what a page script cannot send or the host will not read is refused while the host carries on.
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -45,5 +46,60 @@ describe('invoke bridge', () => {
     );
     expect(result).toEqual({ picked: backupPath, read: text, isBytes: true });
     expect(readFileSync(backupPath, 'utf8')).toBe(text);
+  });
+
+  it('carries long texts of every kind unchanged, each to its own place', async () => {
+    const texts = ['\u0000start', 'ç'.repeat(5000) + '😀\u0000"\\', '{"a":"' + 'x'.repeat(3000) + '"}'];
+    const answer = await host.run<unknown>(
+      `return window.__PELVAR_BRIDGE__.invoke('plugin:sql|select',
+        { db: 'sqlite:pelvar.db', query: 'SELECT $1 AS a, $2 AS b, $3 AS c', values: arguments[0] });`,
+      texts,
+    );
+    expect(answer).toEqual([{ a: texts[0], b: texts[1], c: texts[2] }]);
+  });
+
+  it('refuses hostile or unreadable arguments with a clear text and keeps answering', async () => {
+    const db = 'sqlite:pelvar.db';
+    const answers = await host.run<Record<string, unknown>>(
+      `
+      const [db] = arguments;
+      const bridge = window.__PELVAR_BRIDGE__;
+      const outcome = (promise) => promise.then((value) => ({ value }), (reason) => String(reason));
+      const select = (values) => outcome(bridge.invoke('plugin:sql|select', { db, query: 'SELECT 1 AS n', values }));
+      const sparse = [];
+      sparse[500000000] = 1;
+      // The message handler of an earlier transport took any posted value straight into the host.
+      const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.pelvar;
+      let direct = 'no handler';
+      if (handler) direct = await handler.postMessage({ values: sparse }).then(() => 'posted', () => 'refused');
+      let deep = 0;
+      for (let i = 0; i < 100; i++) deep = [deep];
+      const cycle = {};
+      cycle.self = cycle;
+      const wide = [];
+      wide[1 << 22] = 1;
+      return {
+        direct,
+        bigint: await outcome(bridge.invoke('plugin:sql|execute', { db, query: 'SELECT $1', values: [1n] })),
+        surrogate: await select(['a\\uD800b']),
+        deep: await select([deep]),
+        cycle: await select([cycle]),
+        wide: await select(wide),
+        huge: await select(['x'.repeat(257 * 2 ** 20)]),
+        after: await select([]),
+      };`,
+      db,
+    );
+    const refused = (cmd: string, why: string) => `invalid arguments for ${cmd}: ${why}`;
+    expect(answers).toEqual({
+      direct: 'no handler',
+      bigint: refused('plugin:sql|execute', 'a BigInt cannot be carried; send it as a number or a text'),
+      surrogate: refused('plugin:sql|select', 'a text holds a lone surrogate'),
+      deep: refused('plugin:sql|select', 'nesting deeper than 64 levels or more than 1048576 values'),
+      cycle: expect.stringMatching(/^invalid arguments for plugin:sql\|select: .*cyclic/),
+      wide: refused('plugin:sql|select', 'the JSON line is too long'),
+      huge: refused('plugin:sql|select', 'the request is larger than 256 MiB'),
+      after: { value: [{ n: 1 }] },
+    });
   });
 });

@@ -54,12 +54,16 @@ describe('desktop window', () => {
     }
   });
 
-  it('ignores a message that does not carry the invoke key', async () => {
-    const answer = await host.run<unknown>(`
-      const reply = await window.webkit.messageHandlers.pelvar.postMessage(
-        JSON.stringify({ key: 'guess', cmd: 'plugin:sql|load', args: { db: 'sqlite:pelvar.db' } }));
-      return reply === undefined ? 'dropped' : reply;`);
-    expect(answer).toBe('dropped');
+  it('drops a request that does not carry the invoke key before any service sees it', async () => {
+    const answers = await host.run<unknown[]>(`
+      const unkeyed = (headers) => fetch('/.pelvar/invoke', {
+        method: 'POST',
+        headers: { 'Pelvar-Command': 'plugin%3Asql%7Cload', ...headers },
+        body: '{"texts":[],"args":{"db":"sqlite:unkeyed.db"}}\\n',
+      }).then(() => 'answered', () => 'dropped');
+      const probe = window.__PELVAR_BRIDGE__.invoke('plugin:sql|select', { db: 'sqlite:unkeyed.db', query: 'SELECT 1' });
+      return [await unkeyed({}), await unkeyed({ 'Pelvar-Invoke-Key': 'guess' }), await probe.catch((reason) => reason)];`);
+    expect(answers).toEqual(['dropped', 'dropped', 'database sqlite:unkeyed.db not loaded']);
   });
 
   it('serves assets with the allowed origin and without a content security policy', async () => {

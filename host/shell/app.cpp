@@ -80,7 +80,7 @@ struct App::Impl {
 
 AppBuilder::AppBuilder()
     : invoke_key_(draw_invoke_key()),
-      bridge_script_(bridge_page_script(invoke_key_)),
+      bridge_script_(bridge_page_script(invoke_key_, std::string(kAssetOrigin) + std::string(kBridgePath))),
       hook_([](App&) -> std::optional<std::string> { return std::nullopt; }) {}
 
 AppBuilder& AppBuilder::setup(SetupHook hook) {
@@ -124,7 +124,7 @@ BuildResult App::build(AppBuilder builder, config::AppContext context) {
     Impl& self = *app->impl_;
 
     WebKitWebContext* web = webkit_web_context_get_default();
-    serve_assets(web, self.context.assets, self.pool);
+    serve_assets(web, self.context.assets, self.pool, [&self](WebKitURISchemeRequest* request) { self.bridge.handle(request); });
 #ifdef PELVAR_TEST_HOOKS
     if (automation_allowed) {
       webkit_web_context_set_automation_allowed(web, TRUE);

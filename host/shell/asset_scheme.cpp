@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assets/asset_request.hpp"
+#include "shell/bridge_protocol.hpp"
 
 namespace pelvar::shell {
 
@@ -12,6 +13,7 @@ namespace {
 struct AssetServer {
   std::shared_ptr<const assets::EmbeddedAssetTable> table;
   WorkerPool* pool;
+  BridgeRoute bridge;
 };
 
 void finish(WebKitURISchemeRequest* request, std::optional<assets::AssetResponse> answer) {
@@ -21,26 +23,17 @@ void finish(WebKitURISchemeRequest* request, std::optional<assets::AssetResponse
     g_error_free(error);
     return;
   }
-  const gsize size = answer->bytes.size();
-  auto* body = new std::string(std::move(answer->bytes));
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), size, [](gpointer p) { delete static_cast<std::string*>(p); }, body);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  g_bytes_unref(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
-  g_object_unref(stream);
-  webkit_uri_scheme_response_set_status(response, 200, nullptr);
-  webkit_uri_scheme_response_set_content_type(response, answer->content_type.c_str());
-  // No Content-Security-Policy header: the configuration declares no policy.
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Type", answer->content_type.c_str());
-  soup_message_headers_append(headers, "Access-Control-Allow-Origin", kAssetOrigin);
-  webkit_uri_scheme_response_set_http_headers(response, headers);
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
+  answer_request(request, std::move(answer->bytes), answer->content_type);
 }
 
 void on_request(WebKitURISchemeRequest* request, gpointer data) {
   const auto* server = static_cast<const AssetServer*>(data);
+  const gchar* method = webkit_uri_scheme_request_get_http_method(request);
+  const gchar* path = webkit_uri_scheme_request_get_path(request);
+  if (g_strcmp0(method, "POST") == 0 && path != nullptr && kBridgePath == path) {
+    server->bridge(request);
+    return;
+  }
   g_object_ref(request);
   server->pool->run([request, table = server->table, address = std::string(webkit_uri_scheme_request_get_uri(request))] {
     auto answer = std::make_shared<std::optional<assets::AssetResponse>>(assets::answer_asset_request(*table, address));
@@ -53,8 +46,29 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
 
 }  // namespace
 
-void serve_assets(WebKitWebContext* web, std::shared_ptr<const assets::EmbeddedAssetTable> table, WorkerPool& pool) {
-  webkit_web_context_register_uri_scheme(web, kAssetScheme, &on_request, new AssetServer{std::move(table), &pool},
+void answer_request(WebKitURISchemeRequest* request, std::string bytes, const std::string& content_type) {
+  const gsize size = bytes.size();
+  auto* body = new std::string(std::move(bytes));
+  GBytes* held = g_bytes_new_with_free_func(body->data(), size, [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(held);
+  g_bytes_unref(held);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+  g_object_unref(stream);
+  webkit_uri_scheme_response_set_status(response, 200, nullptr);
+  webkit_uri_scheme_response_set_content_type(response, content_type.c_str());
+  // No Content-Security-Policy header: the configuration declares no policy.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", content_type.c_str());
+  soup_message_headers_append(headers, "Access-Control-Allow-Origin", kAssetOrigin);
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+}
+
+void serve_assets(WebKitWebContext* web, std::shared_ptr<const assets::EmbeddedAssetTable> table, WorkerPool& pool,
+                  BridgeRoute bridge) {
+  webkit_web_context_register_uri_scheme(web, kAssetScheme, &on_request,
+                                         new AssetServer{std::move(table), &pool, std::move(bridge)},
                                          [](gpointer data) { delete static_cast<AssetServer*>(data); });
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web);
   webkit_security_manager_register_uri_scheme_as_secure(security, kAssetScheme);

@@ -3,11 +3,13 @@
 #include <glib.h>
 #include <sys/random.h>
 
+#include <algorithm>
 #include <array>
-#include <cmath>
+#include <charconv>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace pelvar::shell {
 
@@ -24,119 +26,121 @@ std::string base64_encode(std::string_view bytes) {
   return out;
 }
 
-std::optional<std::string> base64_decode(const std::string& text) {
-  // g_base64_decode accepts anything; refuse text outside the alphabet so garbage is not taken
-  // for a body.
-  if (text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=") != std::string::npos ||
-      text.size() % 4 != 0) {
+// Counts nesting and values of a JSON text without building anything, so that a line which
+// would take too much memory or too deep a walk is refused before it is parsed. Text inside
+// strings is skipped; what is not JSON at all is left for the parser to refuse.
+bool within_limits(std::string_view line, int max_depth, std::size_t max_values) {
+  int depth = 0;
+  std::size_t values = 1;
+  bool in_string = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"':
+        in_string = true;
+        break;
+      case '[':
+      case '{':
+        if (++depth > max_depth) return false;
+        [[fallthrough]];
+      case ',':
+        if (++values > max_values) return false;
+        break;
+      case ']':
+      case '}':
+        --depth;
+        break;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+// GLib's check refuses NUL bytes, which a text may hold; check the runs between them.
+bool is_utf8(std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t nul = text.find('\0');
+    const std::string_view run = text.substr(0, nul);
+    if (!run.empty() && !g_utf8_validate_len(run.data(), run.size(), nullptr)) return false;
+    if (nul == std::string_view::npos) break;
+    text.remove_prefix(nul + 1);
+  }
+  return true;
+}
+
+// Puts every long text back in the place of its placeholder and removes the extra U+0000 of
+// short texts that began with one. Each text fills exactly one placeholder.
+std::optional<std::string> put_texts_back(json& value, std::vector<std::optional<std::string>>& texts) {
+  if (value.is_structured()) {
+    for (auto& item : value) {
+      if (auto refusal = put_texts_back(item, texts)) return refusal;
+    }
     return std::nullopt;
   }
-  gsize length = 0;
-  guchar* bytes = g_base64_decode(text.c_str(), &length);
-  std::string out(reinterpret_cast<const char*>(bytes), length);
-  g_free(bytes);
+  if (!value.is_string()) return std::nullopt;
+  auto& text = value.get_ref<std::string&>();
+  if (text.empty() || text[0] != '\0') return std::nullopt;
+  if (text.size() > 1 && text[1] == '\0') {
+    text.erase(0, 1);
+    return std::nullopt;
+  }
+  std::size_t index = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data() + 1, end, index);
+  if (error != std::errc() || stop != end || index >= texts.size() || !texts[index]) {
+    return "a placeholder without its text";
+  }
+  value = std::move(*texts[index]);
+  texts[index].reset();
+  return std::nullopt;
+}
+
+std::variant<BridgeBody, BodyRefusal> read_arguments(const json& sizes, json args, std::string_view tail) {
+  if (!sizes.is_array()) return BodyRefusal{"the texts' sizes are missing"};
+  std::vector<std::optional<std::string>> texts;
+  texts.reserve(sizes.size());
+  for (const auto& size : sizes) {
+    if (!size.is_number_unsigned() || size.get<std::uint64_t>() > tail.size()) {
+      return BodyRefusal{"a text's size does not fit the body"};
+    }
+    const auto length = static_cast<std::size_t>(size.get<std::uint64_t>());
+    const std::string_view text = tail.substr(0, length);
+    if (text.size() != length) return BodyRefusal{"a text's size does not fit the body"};
+    if (!is_utf8(text)) return BodyRefusal{"a text is not valid UTF-8"};
+    texts.emplace_back(std::string(text));
+    tail.remove_prefix(length);
+  }
+  if (!tail.empty()) return BodyRefusal{"the body is longer than its texts"};
+  if (auto refusal = put_texts_back(args, texts)) return BodyRefusal{*refusal};
+  for (const auto& text : texts) {
+    if (text) return BodyRefusal{"a text that no argument refers to"};
+  }
+  BridgeBody out;
+  out.args = std::move(args);
   return out;
 }
 
-template <typename T>
-using GObjectPtr = std::unique_ptr<T, decltype(&g_object_unref)>;
-
-GObjectPtr<JSCValue> adopt(JSCValue* value) { return {value, &g_object_unref}; }
-
-GObjectPtr<JSCValue> member(JSCValue* object, const char* name) {
-  return adopt(jsc_value_object_get_property(object, name));
+std::variant<BridgeBody, BodyRefusal> read_raw_body(const json& headers, std::string body, std::size_t tail_start) {
+  if (!headers.is_object()) return BodyRefusal{"the headers are not an object"};
+  BridgeBody out;
+  for (const auto& [name, value] : headers.items()) {
+    if (!value.is_string()) return BodyRefusal{"the header " + name + " is not a text"};
+    out.headers[name] = value.get<std::string>();
+  }
+  body.erase(0, tail_start);
+  out.has_raw_body = true;
+  out.raw_body = std::move(body);
+  return out;
 }
-
-// A number as JSON.stringify writes it and nlohmann reads that text back: non-finite as null,
-// whole numbers below 1e21 (written without an exponent) as integers when they fit, else floats.
-json number_from_js(double number) {
-  if (!std::isfinite(number)) return nullptr;
-  if (std::trunc(number) == number && std::fabs(number) < 1e21) {
-    if (number >= 0 && number < 18446744073709551616.0) return static_cast<std::uint64_t>(number);
-    if (number < 0 && number >= -9223372036854775808.0) return static_cast<std::int64_t>(number);
-  }
-  return number;
-}
-
-// Walks one posted value on the thread of its context. The value is a structured clone, so it
-// holds only data: no getters, functions or symbols.
-class JsReader {
- public:
-  // The context's own check for lone surrogates: jsc_value_to_string_as_bytes silently stops at
-  // the first one, which would store a cut-off text as if it were whole.
-  explicit JsReader(JSCContext* context)
-      : well_formed_(adopt(jsc_context_evaluate(context, "(function (s) { return s.isWellFormed(); })", -1))) {}
-
-  std::optional<std::string> string(JSCValue* value) {
-    if (!jsc_value_is_string(value) || !is_well_formed(value)) return std::nullopt;
-    GBytes* bytes = jsc_value_to_string_as_bytes(value);
-    if (bytes == nullptr) return std::nullopt;
-    gsize size = 0;
-    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-    std::string out(data != nullptr ? data : "", size);
-    g_bytes_unref(bytes);
-    return out;
-  }
-
-  std::optional<json> any(JSCValue* value, int depth) {
-    if (values_left_ == 0 || depth > kMaxArgsDepth) return std::nullopt;
-    --values_left_;
-    if (jsc_value_is_null(value) || jsc_value_is_undefined(value)) return json(nullptr);
-    if (jsc_value_is_boolean(value)) return json(static_cast<bool>(jsc_value_to_boolean(value)));
-    if (jsc_value_is_number(value)) return number_from_js(jsc_value_to_double(value));
-    if (jsc_value_is_string(value)) {
-      auto text = string(value);
-      if (!text) return std::nullopt;
-      return json(std::move(*text));
-    }
-    if (jsc_value_is_array(value)) return array(value, depth);
-    if (jsc_value_is_object(value)) return object(value, depth);
-    return std::nullopt;
-  }
-
- private:
-  bool is_well_formed(JSCValue* text) {
-    if (!well_formed_) return false;
-    const auto answer = adopt(jsc_value_function_call(well_formed_.get(), JSC_TYPE_VALUE, text, G_TYPE_NONE));
-    return answer && jsc_value_is_boolean(answer.get()) && jsc_value_to_boolean(answer.get());
-  }
-
-  std::optional<json> array(JSCValue* value, int depth) {
-    const double length = jsc_value_to_double(member(value, "length").get());
-    // A sparse array may claim billions of slots; refuse before walking them.
-    if (!(length >= 0) || length > static_cast<double>(values_left_)) return std::nullopt;
-    json out = json::array();
-    for (guint i = 0; i < static_cast<guint>(length); ++i) {
-      const auto item = adopt(jsc_value_object_get_property_at_index(value, i));
-      auto converted = any(item.get(), depth + 1);  // a hole is undefined: null, as JSON.stringify writes it
-      if (!converted) return std::nullopt;
-      out.push_back(std::move(*converted));
-    }
-    return out;
-  }
-
-  std::optional<json> object(JSCValue* value, int depth) {
-    json out = json::object();
-    gchar** names = jsc_value_object_enumerate_properties(value);
-    bool ok = names == nullptr || g_strv_length(names) <= values_left_;
-    for (gchar** name = names; ok && name != nullptr && *name != nullptr; ++name) {
-      const auto item = member(value, *name);
-      if (jsc_value_is_undefined(item.get())) continue;  // JSON.stringify leaves such members out
-      auto converted = any(item.get(), depth + 1);
-      if (converted) {
-        out[*name] = std::move(*converted);
-      } else {
-        ok = false;
-      }
-    }
-    g_strfreev(names);
-    if (!ok) return std::nullopt;
-    return out;
-  }
-
-  GObjectPtr<JSCValue> well_formed_;
-  std::size_t values_left_ = kMaxArgsValues;
-};
 
 }  // namespace
 
@@ -156,50 +160,88 @@ std::string draw_invoke_key() {
   return key;
 }
 
-std::string bridge_page_script(std::string_view invoke_key) {
+std::string bridge_page_script(std::string_view invoke_key, std::string_view endpoint) {
   // Rejections are plain strings, never Error objects: the interface shows the host's text.
+  // What the page could be tempted to replace later (fetch, JSON) is taken at document start.
   return R"JS((function () {
   'use strict';
   var key = )JS" + dump(std::string(invoke_key)) + R"JS(;
-  var handlers = window.webkit && window.webkit.messageHandlers;
-  var handler = handlers && handlers[)JS" + dump(std::string(kBridgeHandlerName)) + R"JS(];
-  function toBase64(bytes) {
-    var text = '';
-    for (var i = 0; i < bytes.length; i += 0x8000) {
-      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    }
-    return btoa(text);
-  }
+  var endpoint = )JS" + dump(std::string(endpoint)) + R"JS(;
+  var LONG_TEXT = )JS" + std::to_string(kLongTextChars) + R"JS(;
+  var MAX_BODY = )JS" + std::to_string(kMaxBodyBytes) + R"JS(;
+  var post = window.fetch.bind(window);
+  var stringify = JSON.stringify;
+  var parse = JSON.parse;
+  var encoder = new TextEncoder();
   function fromBase64(text) {
     var raw = atob(text);
     var bytes = new Uint8Array(raw.length);
     for (var i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
     return bytes;
   }
-  function invoke(cmd, payload, options) {
-    var message = { key: key, cmd: String(cmd) };
+  function refusal(cmd, why) {
+    return 'invalid arguments for ' + cmd + ': ' + why;
+  }
+  // One array of bytes: WebKit hands the host a body of bytes, but not one made of a Blob.
+  function joined(parts) {
+    var size = 0;
+    for (var i = 0; i < parts.length; i++) size += parts[i].length;
+    var out = new Uint8Array(size);
+    for (var j = 0, at = 0; j < parts.length; at += parts[j].length, j++) out.set(parts[j], at);
+    return out;
+  }
+  // One JSON line, a line feed, then the tail: long texts as their UTF-8 bytes, or the raw body.
+  function body(cmd, payload, options) {
     if (payload instanceof Uint8Array) {
-      message.body = toBase64(payload);
-      message.headers = (options && options.headers) || {};
-    } else {
-      message.args = payload === undefined ? {} : payload;
+      return joined([encoder.encode(stringify({ headers: (options && options.headers) || {} }) + '\n'), payload]);
     }
-    if (!handler) return Promise.reject('The desktop bridge is not available');
-    // Posted as an object, not as JSON text: WebKit copies a long string as it is, where
-    // stringifying escapes every quote of a state payload and the host would parse it all again.
-    var posted;
+    var texts = [];
+    var sizes = [];
+    var tooLarge = refusal(cmd, 'the request is larger than )JS" + std::to_string(kMaxBodyBytes >> 20) + R"JS( MiB');
+    var args = stringify(payload === undefined ? {} : payload, function (name, value) {
+      if (typeof value === 'bigint') throw refusal(cmd, 'a BigInt cannot be carried; send it as a number or a text');
+      if (typeof value !== 'string') return value;
+      if (!value.isWellFormed()) throw refusal(cmd, 'a text holds a lone surrogate');
+      if (value.length > LONG_TEXT) {
+        // A text's UTF-8 form is never shorter than its length: refuse before encoding it.
+        if (value.length > MAX_BODY) throw tooLarge;
+        var bytes = encoder.encode(value);
+        texts.push(bytes);
+        sizes.push(bytes.length);
+        return '\u0000' + (texts.length - 1);
+      }
+      return value.charAt(0) === '\u0000' ? '\u0000' + value : value;
+    });
+    if (args === undefined) throw refusal(cmd, 'not JSON data');
+    if (sizes.reduce(function (sum, size) { return sum + size; }, args.length) > MAX_BODY) throw tooLarge;
+    return joined([encoder.encode('{"texts":' + stringify(sizes) + ',"args":' + args + '}\n')].concat(texts));
+  }
+  function invoke(cmd, payload, options) {
+    cmd = String(cmd);
+    var request;
     try {
-      posted = handler.postMessage(message);
+      request = {
+        method: 'POST',
+        headers: { )JS" + dump(std::string(kInvokeKeyHeader)) + R"JS(: key, )JS" + dump(std::string(kCommandHeader)) + R"JS(: encodeURIComponent(cmd) },
+        body: body(cmd, payload, options)
+      };
     } catch (error) {
-      return Promise.reject(String(error && error.message || error));
+      return Promise.reject(typeof error === 'string' ? error : refusal(cmd, String(error && error.message || error)));
     }
-    return posted.then(function (reply) {
-      if (typeof reply !== 'string') throw 'The desktop host did not answer ' + message.cmd;
-      var answer = JSON.parse(reply);
+    var silent = 'The desktop host did not answer ' + cmd;
+    return post(endpoint, request).then(function (response) {
+      return response.text();
+    }).then(function (text) {
+      var answer;
+      try {
+        answer = parse(text);
+      } catch (error) {
+        throw silent;
+      }
       if (!answer.ok) throw String(answer.error);
       return 'bytes' in answer ? fromBase64(answer.bytes) : answer.value;
-    }, function (error) {
-      throw String(error && error.message || error);
+    }, function () {
+      throw silent;
     });
   }
   Object.defineProperty(window, '__PELVAR_BRIDGE__', {
@@ -212,47 +254,59 @@ std::string bridge_page_script(std::string_view invoke_key) {
 )JS";
 }
 
-std::optional<json> json_from_js(JSCValue* value) {
-  JsReader reader(jsc_value_get_context(value));
-  return reader.any(value, 0);
+std::optional<std::string> decode_command_header(const char* value) {
+  if (value == nullptr) return std::nullopt;
+  // Refuses a malformed escape and an escaped NUL byte.
+  gchar* decoded = g_uri_unescape_string(value, nullptr);
+  if (decoded == nullptr) return std::nullopt;
+  std::string out(decoded);
+  g_free(decoded);
+  return out;
 }
 
-std::optional<BridgeMessage> read_bridge_message(JSCValue* message) {
-  if (!jsc_value_is_object(message) || jsc_value_is_array(message)) return std::nullopt;
-  JsReader reader(jsc_value_get_context(message));
-  auto key = reader.string(member(message, "key").get());
-  auto cmd = reader.string(member(message, "cmd").get());
-  if (!key || !cmd) return std::nullopt;
-  BridgeMessage out;
-  out.key = std::move(*key);
-  out.command_key = std::move(*cmd);
-  if (const auto body = member(message, "body"); !jsc_value_is_undefined(body.get())) {
-    const auto text = reader.string(body.get());
-    auto bytes = text ? base64_decode(*text) : std::nullopt;
-    if (!bytes) return std::nullopt;
-    out.has_raw_body = true;
-    out.raw_body = std::move(*bytes);
-    if (const auto headers = member(message, "headers"); !jsc_value_is_undefined(headers.get())) {
-      if (!jsc_value_is_object(headers.get()) || jsc_value_is_array(headers.get())) return std::nullopt;
-      gchar** names = jsc_value_object_enumerate_properties(headers.get());
-      bool ok = true;
-      for (gchar** name = names; ok && name != nullptr && *name != nullptr; ++name) {
-        auto value = reader.string(member(headers.get(), *name).get());
-        if (value) {
-          out.headers[*name] = std::move(*value);
-        } else {
-          ok = false;
-        }
-      }
-      g_strfreev(names);
-      if (!ok) return std::nullopt;
+std::variant<std::string, BodyRefusal> read_body_stream(GInputStream* stream, std::size_t expected, std::size_t limit) {
+  std::string out;
+  if (stream == nullptr) return out;
+  out.reserve(std::min(expected, limit) + 1);
+  constexpr std::size_t step = std::size_t{4} << 20;
+  for (;;) {
+    const std::size_t held = out.size();
+    if (held > limit) return BodyRefusal{"the request is larger than " + std::to_string(limit >> 20) + " MiB"};
+    out.resize(held + std::min(step, limit + 1 - held));
+    GError* error = nullptr;
+    const gssize got = g_input_stream_read(stream, out.data() + held, out.size() - held, nullptr, &error);
+    if (got < 0) {
+      BodyRefusal refusal{std::string("the request could not be read: ") + (error != nullptr ? error->message : "")};
+      g_clear_error(&error);
+      return refusal;
     }
-  } else if (const auto args = member(message, "args"); !jsc_value_is_undefined(args.get())) {
-    auto converted = reader.any(args.get(), 0);
-    if (!converted) return std::nullopt;
-    out.args = std::move(*converted);
+    out.resize(held + static_cast<std::size_t>(got));
+    if (got == 0) return out;
   }
-  return out;
+}
+
+std::variant<BridgeBody, BodyRefusal> read_bridge_body(std::string body) {
+  const std::size_t line_end = body.find('\n');
+  if (line_end == std::string::npos || line_end > kMaxLineBytes) {
+    return BodyRefusal{line_end == std::string::npos ? "the body has no JSON line" : "the JSON line is too long"};
+  }
+  const std::string_view line(body.data(), line_end);
+  // The line's own object is one level around the arguments.
+  if (!within_limits(line, kMaxArgsDepth + 1, kMaxArgsValues)) {
+    return BodyRefusal{"nesting deeper than " + std::to_string(kMaxArgsDepth) + " levels or more than " +
+                       std::to_string(kMaxArgsValues) + " values"};
+  }
+  json head = json::parse(line.begin(), line.end(), nullptr, false);
+  if (head.is_discarded() || !head.is_object()) {
+    return BodyRefusal{"not well-formed JSON (or a text with a lone surrogate)"};
+  }
+  if (const auto headers = head.find("headers"); headers != head.end()) {
+    return read_raw_body(*headers, std::move(body), line_end + 1);
+  }
+  const auto args = head.find("args");
+  if (args == head.end()) return BodyRefusal{"the arguments are missing"};
+  return read_arguments(head.value("texts", json()), std::move(*args),
+                        std::string_view(body).substr(line_end + 1));
 }
 
 std::string reply_envelope(const InvokeResponse& response) {

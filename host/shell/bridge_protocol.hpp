@@ -1,14 +1,30 @@
 // The wire format of the invoke bridge between the injected page script and the host: the
-// per-process invoke key, the page script that defines `window.__PELVAR_BRIDGE__`, the message
-// the script posts, and the reply envelope it turns into a resolved or rejected promise.
+// per-process invoke key, the page script that defines `window.__PELVAR_BRIDGE__`, the request
+// the script sends, and the reply envelope it turns into a resolved or rejected promise.
+//
+// A request is a `fetch` POST to the asset scheme's bridge address. Its HTTP headers carry the
+// invoke key and the command key (percent-encoded, so that every character survives); its body
+// is bytes that only this module interprets, with limits of its own, on a worker thread. The page
+// can therefore hand the host nothing that WebKit would first have to build into a script value
+// inside the host process.
+//
+// Body: one line of JSON text, a line feed, then a tail of bytes.
+// - JSON arguments: the line is {"texts":[n, …],"args":<args>}. Every text longer than
+//   kLongTextChars travels in the tail as its UTF-8 bytes, one after the other, n bytes each;
+//   in `args` it is replaced by U+0000 followed by its index ("\u00000"). A short text that
+//   itself begins with U+0000 gets one more U+0000 in front. A state payload thus crosses as it
+//   is, without being escaped into and parsed back out of JSON text.
+// - Raw bytes: the line is {"headers":{name: text, …}} and the tail is the body.
 #pragma once
 
-#include <jsc/jsc.h>
-
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+
+#include <gio/gio.h>
 
 #include <nlohmann/json.hpp>
 
@@ -16,40 +32,56 @@
 
 namespace pelvar::shell {
 
-// The name of the WebKit script-message handler the page script posts to.
-inline constexpr std::string_view kBridgeHandlerName = "pelvar";
+// The path of the bridge address under the asset scheme; only POST requests to it are bridge
+// requests.
+inline constexpr std::string_view kBridgePath = "/.pelvar/invoke";
+inline constexpr const char* kInvokeKeyHeader = "Pelvar-Invoke-Key";
+inline constexpr const char* kCommandHeader = "Pelvar-Command";
+
+// Limits of what the host reads from one request.
+inline constexpr std::size_t kMaxBodyBytes = std::size_t{256} << 20;
+inline constexpr std::size_t kMaxLineBytes = std::size_t{8} << 20;
+inline constexpr int kMaxArgsDepth = 64;
+inline constexpr std::size_t kMaxArgsValues = std::size_t{1} << 20;
+// Texts longer than this (in UTF-16 units) travel in the tail.
+inline constexpr std::size_t kLongTextChars = 1024;
 
 // 32 random bytes from the kernel as 64 hex digits. Only the shell's own page scripts know it.
 std::string draw_invoke_key();
 
-// The page script injected at document start into the top frame, with the key baked in.
-std::string bridge_page_script(std::string_view invoke_key);
+// The page script injected at document start into the top frame, with the key and the bridge's
+// full address (`endpoint`) baked in.
+std::string bridge_page_script(std::string_view invoke_key, std::string_view endpoint);
 
-// One posted message: {key, cmd, args} or {key, cmd, body (base64), headers}.
-struct BridgeMessage {
-  std::string key;
-  std::string command_key;  // "plugin:SERVICE|COMMAND"
+// The command key from its header value; nothing for a value that is not valid percent-encoding
+// or that decodes to a NUL byte.
+std::optional<std::string> decode_command_header(const char* value);
+
+// What one body carries to the service.
+struct BridgeBody {
   nlohmann::json args = nlohmann::json::object();
   bool has_raw_body = false;
   std::string raw_body;
   std::map<std::string, std::string> headers;
 };
 
-// Reads the message object exactly as the page script posted it, without a detour through JSON
-// text: a 1 MB payload costs a copy, not a parse. Nothing when the value is not a message of that
-// shape (not an object, wrong member types, a body that is not base64, a header that is not a
-// string) or when `args` is not plain JSON data (see json_from_js). Call on the thread that owns
-// the value's context (the main thread).
-std::optional<BridgeMessage> read_bridge_message(JSCValue* message);
+// Why a body was refused, in words for the page ("nesting deeper than 64 levels").
+struct BodyRefusal {
+  std::string reason;
+};
 
-// The JSON value the page's JSON.stringify would have produced for plain data: undefined members
-// left out, undefined array slots and non-finite numbers as null, whole numbers as integers.
-// Nothing for a string that is not well-formed UTF-16 (a lone surrogate), nesting deeper than
-// kMaxArgsDepth (which also stops a cycle) or more than kMaxArgsValues values in all (a sparse
-// array can claim any length).
-inline constexpr int kMaxArgsDepth = 64;
-inline constexpr std::size_t kMaxArgsValues = 1 << 20;
-std::optional<nlohmann::json> json_from_js(JSCValue* value);
+// The whole body from its stream (which may be null: no body), read in large steps; refused as
+// soon as it passes `limit` bytes or fails to read. `expected` (the announced size, 0 when
+// unknown) only sizes the first allocation. Blocks: call on a worker.
+std::variant<std::string, BodyRefusal> read_body_stream(GInputStream* stream, std::size_t expected,
+                                                        std::size_t limit = kMaxBodyBytes);
+
+// Reads one request body (already known to be at most kMaxBodyBytes). Refuses a body without its
+// line, a line over kMaxLineBytes, nested deeper than kMaxArgsDepth inside `args` or holding
+// more than kMaxArgsValues values, a line that is not JSON of the shapes above, text that is not
+// valid UTF-8 or a lone surrogate, a tail whose size differs from the texts' sum, and a
+// placeholder without its text.
+std::variant<BridgeBody, BodyRefusal> read_bridge_body(std::string body);
 
 // {"ok":true,"value":…}, {"ok":true,"bytes":"<base64>"} or {"ok":false,"error":"…"}; text that is
 // not valid UTF-8 is repaired rather than failing the reply.

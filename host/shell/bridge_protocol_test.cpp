@@ -1,8 +1,9 @@
-// The bridge's wire format: which posted messages are taken, what they carry, and the reply
+// The bridge's wire format: which request bodies are taken, what they carry, and the reply
 // envelopes the page script turns into a resolved value, bytes or a plain rejection text.
 #include <gtest/gtest.h>
 
-#include <limits>
+#include <initializer_list>
+#include <string>
 
 #include "shell/bridge_protocol.hpp"
 
@@ -17,114 +18,129 @@ TEST(BridgeProtocol, InvokeKeysAreFreshAndBakedIntoThePageScript) {
   EXPECT_EQ(a.size(), 64u);
   EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
   EXPECT_NE(a, b);
-  const std::string script = bridge_page_script(a);
+  const std::string script = bridge_page_script(a, "pelvar://localhost/.pelvar/invoke");
   EXPECT_NE(script.find("\"" + a + "\""), std::string::npos);
   EXPECT_NE(script.find("__PELVAR_BRIDGE__"), std::string::npos);
   EXPECT_NE(script.find("Object.freeze"), std::string::npos);
+  EXPECT_NE(script.find("\"pelvar://localhost/.pelvar/invoke\""), std::string::npos);
 }
 
-// The page posts objects; each case is the JavaScript expression of what arrives.
-class PostedMessages : public ::testing::Test {
- protected:
-  ~PostedMessages() override { g_object_unref(context_); }
+// A body as the page script frames JSON arguments: the line, a line feed, the long texts.
+std::string framed(std::string_view line, std::initializer_list<std::string_view> texts = {}) {
+  std::string body(line);
+  body += '\n';
+  for (auto text : texts) body += text;
+  return body;
+}
 
-  JSCValue* evaluate(std::string_view source) {
-    JSCValue* value = jsc_context_evaluate(context_, std::string(source).c_str(), -1);
-    EXPECT_EQ(jsc_context_get_exception(context_), nullptr) << source;
-    return value;
-  }
-  std::optional<BridgeMessage> read(std::string_view source) {
-    JSCValue* value = evaluate(source);
-    auto message = read_bridge_message(value);
-    g_object_unref(value);
-    return message;
-  }
-  std::optional<json> convert(std::string_view source) {
-    JSCValue* value = evaluate(source);
-    auto converted = json_from_js(value);
-    g_object_unref(value);
-    return converted;
-  }
+std::string nested(int levels) {
+  return std::string(static_cast<std::size_t>(levels), '[') + "0" + std::string(static_cast<std::size_t>(levels), ']');
+}
 
-  JSCContext* context_ = jsc_context_new();
-};
+const BridgeBody* taken(const std::variant<BridgeBody, BodyRefusal>& read) { return std::get_if<BridgeBody>(&read); }
 
-TEST_F(PostedMessages, TakesOnlyWellFormedMessages) {
+TEST(BridgeBody, PutsLongTextsBackWhereThePageTookThemOut) {
+  const std::string payload = "{\"q\":\"\xc3\xa7\"," + std::string(3000, 'x') + std::string(1, '\0') + "}";
   const struct {
-    std::string_view source;
-    bool taken;
+    std::string body;
+    json args;
   } cases[] = {
-      {R"(({key: "k", cmd: "plugin:sql|load", args: {db: "sqlite:pelvar.db"}}))", true},
-      {R"(({key: "k", cmd: "plugin:sql|load"}))", true},
-      {R"(({key: "k", cmd: "plugin:fs|write_text_file", body: "aGk=", headers: {path: "%2Ftmp%2Fa"}}))", true},
-      {R"(({cmd: "plugin:sql|load", args: {}}))", false},
-      {R"(({key: 1, cmd: "plugin:sql|load"}))", false},
-      {R"(({key: "k", cmd: ["plugin:sql|load"]}))", false},
-      {R"(({key: "k", cmd: "c", body: "not base64!"}))", false},
-      {R"(({key: "k", cmd: "c", body: "aGk=", headers: {path: 1}}))", false},
-      {R"(({key: "k", cmd: "c", body: "aGk=", headers: "x"}))", false},
-      {R"(({key: "k", cmd: "c", body: null}))", false},
-      {R"(["k", "c"])", false},
-      {R"('{"key":"k","cmd":"c"}')", false},  // the message as JSON text is not taken
-      {R"("")", false},
-      {"null", false},
-      // A lone surrogate would be cut off silently by the UTF-8 conversion.
-      {R"(({key: "k\uD800", cmd: "c"}))", false},
-      {R"(({key: "k", cmd: "c", args: {values: ["payload \uDC00 end"]}}))", false},
-      {R"(({key: "k", cmd: "c", body: "aGk=", headers: {path: "\uD800"}}))", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(read(c.source).has_value(), c.taken) << c.source;
-}
-
-TEST_F(PostedMessages, CarriesArgumentsOrRawBodyWithHeaders) {
-  const auto json_message = read(R"(({key: "k", cmd: "plugin:sql|execute", args: {values: [1, "a"]}}))");
-  ASSERT_TRUE(json_message);
-  EXPECT_EQ(json_message->key, "k");
-  EXPECT_EQ(json_message->command_key, "plugin:sql|execute");
-  EXPECT_EQ(json_message->args, json::parse(R"({"values":[1,"a"]})"));
-  EXPECT_FALSE(json_message->has_raw_body);
-
-  const auto body_message =
-      read(R"(({key: "k", cmd: "plugin:fs|write_text_file", body: "AP/DpwA=", headers: {path: "%2Fa", options: "{}"}}))");
-  ASSERT_TRUE(body_message);
-  EXPECT_TRUE(body_message->has_raw_body);
-  EXPECT_EQ(body_message->raw_body, std::string("\x00\xff\xc3\xa7\x00", 5));
-  EXPECT_EQ(body_message->headers, (std::map<std::string, std::string>{{"path", "%2Fa"}, {"options", "{}"}}));
-  EXPECT_EQ(body_message->args, json::object());
-}
-
-// What the host receives is what JSON.stringify of the same arguments would have told it.
-TEST_F(PostedMessages, ConvertsArgumentsAsJsonWouldCarryThem) {
-  const struct {
-    std::string_view source;
-    json expected;
-  } cases[] = {
-      {R"(({a: undefined, b: [1, , undefined], c: null, d: true}))", json::parse(R"({"b":[1,null,null],"c":null,"d":true})")},
-      {R"("ş ı 😀 \u0000 end")", json("\xc5\x9f \xc4\xb1 \xf0\x9f\x98\x80 " + std::string(1, '\0') + " end")},
-      {"1.5", json(1.5)},
-      {"-0", json(0u)},
-      {"2 ** 63", json(9223372036854775808u)},
-      {"-(2 ** 63)", json(std::numeric_limits<std::int64_t>::min())},
-      {"2 ** 64", json(18446744073709551616.0)},
-      {"1e400", json(nullptr)},
-      {"NaN", json(nullptr)},
+      {framed(R"({"texts":[],"args":{"db":"sqlite:pelvar.db","values":[1,-2,1.5,null,true]}})"),
+       json::parse(R"({"db":"sqlite:pelvar.db","values":[1,-2,1.5,null,true]})")},
+      {framed(R"({"texts":[)" + std::to_string(payload.size()) + R"(,2],"args":{"values":["\u00000",["\u00001"]]}})",
+              {payload, "ab"}),
+       json{{"values", json::array({payload, json::array({"ab"})})}}},
+      // A short text that begins with U+0000 arrives with one more in front.
+      {framed(R"({"texts":[],"args":["\u0000\u00000","\u0000\u0000"]})"),
+       json::array({std::string("\0" "0", 2), std::string(1, '\0')})},
+      {framed(R"({"texts":[],"args":{}})"), json::object()},
   };
   for (const auto& c : cases) {
-    const auto converted = convert(c.source);
-    ASSERT_TRUE(converted) << c.source;
-    EXPECT_EQ(*converted, c.expected) << c.source;
-    EXPECT_EQ(converted->type(), c.expected.type()) << c.source;
+    const auto read = read_bridge_body(c.body);
+    ASSERT_TRUE(taken(read)) << c.body.substr(0, 80) << ": " << std::get<BodyRefusal>(read).reason;
+    EXPECT_EQ(taken(read)->args, c.args);
+    EXPECT_FALSE(taken(read)->has_raw_body);
   }
 }
 
-TEST_F(PostedMessages, RefusesArgumentsTooDeepOrTooLargeToWalk) {
-  const auto nested = [](int levels) {
-    return "(function () { var a = 0; for (var i = 0; i < " + std::to_string(levels) + "; i++) a = [a]; return a; })()";
+TEST(BridgeBody, CarriesRawBytesWithTheirHeaders) {
+  const std::string bytes("\x00\xff\xc3\xa7\n\x00", 6);
+  const auto read = read_bridge_body(framed(R"({"headers":{"path":"%2Fa","options":"{}"}})", {bytes}));
+  ASSERT_TRUE(taken(read));
+  EXPECT_TRUE(taken(read)->has_raw_body);
+  EXPECT_EQ(taken(read)->raw_body, bytes);
+  EXPECT_EQ(taken(read)->headers, (std::map<std::string, std::string>{{"path", "%2Fa"}, {"options", "{}"}}));
+  EXPECT_EQ(taken(read)->args, json::object());
+}
+
+// Whatever the bytes, the reader answers at once with a refusal instead of building a value it
+// cannot hold or walk.
+TEST(BridgeBody, RefusesWhatItCannotReadWithinLimits) {
+  const std::string many_values = "[" + [] {
+    std::string items;
+    for (std::size_t i = 0; i <= kMaxArgsValues; ++i) items += i == 0 ? "0" : ",0";
+    return items;
+  }() + "]";
+  const struct {
+    std::string body;
+    std::string_view reason;
+  } cases[] = {
+      {"", "the body has no JSON line"},
+      {R"({"texts":[],"args":{}})", "the body has no JSON line"},
+      {std::string(kMaxLineBytes + 1, ' ') + "\n", "the JSON line is too long"},
+      {framed(R"({"texts":[],"args":)" + nested(kMaxArgsDepth + 1) + "}"), "nesting deeper than 64 levels"},
+      {framed(R"({"texts":[],"args":)" + many_values + "}"), "more than 1048576 values"},
+      {framed(R"({"texts":[],"args":{"a":)"), "not well-formed JSON"},
+      {framed(R"(["texts","args"])"), "not well-formed JSON"},
+      {framed(R"({"texts":[],"args":["\ud800 payload"]})"), "lone surrogate"},
+      {framed("{\"texts\":[],\"args\":[\"\xff\"]}"), "not well-formed JSON"},
+      {framed(R"({"texts":[]})"), "the arguments are missing"},
+      {framed(R"({"args":["\u00000"]})", {"abc"}), "the texts' sizes are missing"},
+      {framed(R"({"texts":[4],"args":["\u00000"]})", {"abc"}), "a text's size does not fit the body"},
+      {framed(R"({"texts":[-1],"args":["\u00000"]})", {"abc"}), "a text's size does not fit the body"},
+      {framed(R"({"texts":[2],"args":["\u00000"]})", {"abc"}), "the body is longer than its texts"},
+      {framed(R"({"texts":[1],"args":["\u00000"]})", {"\xff"}), "a text is not valid UTF-8"},
+      {framed(R"({"texts":[3],"args":["\u00000"]})", {"\xed\xa0\x80"}), "a text is not valid UTF-8"},
+      {framed(R"({"texts":[1],"args":["\u00001"]})", {"a"}), "a placeholder without its text"},
+      {framed(R"({"texts":[1],"args":["\u00000","\u00000"]})", {"a"}), "a placeholder without its text"},
+      {framed(R"({"texts":[1],"args":["\u0000x"]})", {"a"}), "a placeholder without its text"},
+      {framed(R"({"texts":[1],"args":[]})", {"a"}), "a text that no argument refers to"},
+      {framed(R"({"headers":{"path":1}})", {"a"}), "the header path is not a text"},
+      {framed(R"({"headers":"path"})", {"a"}), "the headers are not an object"},
   };
-  EXPECT_TRUE(convert(nested(kMaxArgsDepth)));
-  EXPECT_FALSE(convert(nested(kMaxArgsDepth + 1)));
-  EXPECT_FALSE(convert("(function () { var o = {}; o.self = o; return o; })()"));
-  EXPECT_FALSE(convert("(function () { var a = []; a.length = 4294967295; return a; })()"));
+  for (const auto& c : cases) {
+    const auto read = read_bridge_body(c.body);
+    ASSERT_FALSE(taken(read)) << c.body.substr(0, 80);
+    EXPECT_NE(std::get<BodyRefusal>(read).reason.find(c.reason), std::string::npos)
+        << c.body.substr(0, 80) << ": " << std::get<BodyRefusal>(read).reason;
+  }
+  // The deepest arguments still taken.
+  EXPECT_TRUE(taken(read_bridge_body(framed(R"({"texts":[],"args":)" + nested(kMaxArgsDepth) + "}"))));
+}
+
+TEST(BridgeBody, ReadsTheWholeStreamUpToItsLimit) {
+  const auto read = [](std::string bytes, std::size_t limit) {
+    GBytes* held = g_bytes_new(bytes.data(), bytes.size());
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(held);
+    g_bytes_unref(held);
+    auto out = read_body_stream(stream, 0, limit);
+    g_object_unref(stream);
+    return out;
+  };
+  const std::string big(std::size_t{9} << 20, 'x');  // more than one step of reading
+  EXPECT_EQ(std::get<std::string>(read(big, big.size())), big);
+  EXPECT_EQ(std::get<std::string>(read("", 0)), "");
+  EXPECT_EQ(std::get<BodyRefusal>(read(big, big.size() - 1)).reason, "the request is larger than 8 MiB");
+  EXPECT_EQ(std::get<std::string>(read_body_stream(nullptr, 0)), "");
+}
+
+TEST(BridgeProtocol, DecodesTheCommandKeyEveryCharacterIntact) {
+  EXPECT_EQ(decode_command_header("plugin%3Asql%7Cexecute%20"), "plugin:sql|execute ");
+  EXPECT_EQ(decode_command_header("plugin:sql|load"), "plugin:sql|load");
+  EXPECT_EQ(decode_command_header("%C3%A7"), "\xc3\xa7");
+  EXPECT_FALSE(decode_command_header(nullptr));
+  EXPECT_FALSE(decode_command_header("plugin%3"));
+  EXPECT_FALSE(decode_command_header("a%00b"));
 }
 
 TEST(BridgeProtocol, WrapsEveryAnswerInAnEnvelope) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <variant>
 
 #include "shell/asset_scheme.hpp"
 #include "shell/bridge_protocol.hpp"
@@ -11,27 +12,44 @@ namespace pelvar::shell {
 
 namespace {
 
+void drop(WebKitURISchemeRequest* request) {
+  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "dropped");
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
 // A responder that answers the page exactly once, on the main thread, whatever thread calls it;
-// later calls are ignored.
-Responder make_responder(WebKitScriptMessageReply* reply, JSCContext* js) {
+// later calls are ignored. A request that no one answers is finished as failed when the last
+// copy goes, so that the page's promise does not wait forever.
+Responder make_responder(WebKitURISchemeRequest* request) {
   struct Pending {
-    WebKitScriptMessageReply* reply;
-    JSCContext* js;
+    WebKitURISchemeRequest* request;
     std::atomic<bool> answered{false};
     ~Pending() {
-      webkit_script_message_reply_unref(reply);
-      g_object_unref(js);
+      // WebKit's objects are touched on the main thread only, even when a worker drops the last copy.
+      on_main_thread([request = request, finish = !answered.load()] {
+        if (finish) drop(request);
+        g_object_unref(request);
+      });
     }
   };
-  auto pending = std::make_shared<Pending>(webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(js)));
+  auto pending = std::make_shared<Pending>(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)));
   return [pending](InvokeResponse response) {
     if (pending->answered.exchange(true)) return;
-    on_main_thread([pending, envelope = reply_envelope(response)] {
-      JSCValue* text = jsc_value_new_string(pending->js, envelope.c_str());
-      webkit_script_message_reply_return_value(pending->reply, text);
-      g_object_unref(text);
+    on_main_thread([pending, envelope = reply_envelope(response)]() mutable {
+      answer_request(pending->request, std::move(envelope), "application/json");
     });
   };
+}
+
+// What the body's bytes carry; the refusal text names the command.
+std::variant<BridgeBody, std::string> read_request(std::variant<std::string, BodyRefusal> bytes,
+                                                   const std::string& command_key) {
+  std::variant<BridgeBody, BodyRefusal> body =
+      std::holds_alternative<std::string>(bytes) ? read_bridge_body(std::move(std::get<std::string>(bytes)))
+                                                 : std::variant<BridgeBody, BodyRefusal>(std::get<BodyRefusal>(bytes));
+  if (auto* refusal = std::get_if<BodyRefusal>(&body)) return "invalid arguments for " + command_key + ": " + refusal->reason;
+  return std::move(std::get<BridgeBody>(body));
 }
 
 }  // namespace
@@ -49,10 +67,6 @@ InvokeBridge::InvokeBridge(std::string invoke_key, std::string bridge_script, co
 
 WebKitUserContentManager* InvokeBridge::content_manager() {
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
-  const std::string signal = "script-message-with-reply-received::" + std::string(kBridgeHandlerName);
-  g_signal_connect(manager, signal.c_str(), G_CALLBACK(&InvokeBridge::on_message), this);
-  webkit_user_content_manager_register_script_message_handler_with_reply(manager, std::string(kBridgeHandlerName).c_str(),
-                                                                        nullptr);
   auto add_script = [manager](const std::string& source) {
     WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -66,11 +80,6 @@ WebKitUserContentManager* InvokeBridge::content_manager() {
   return manager;
 }
 
-gboolean InvokeBridge::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                                  gpointer self) {
-  return static_cast<InvokeBridge*>(self)->handle(value, reply);
-}
-
 Plugin* InvokeBridge::find_plugin(std::string_view name) const {
   for (const auto& plugin : plugins_) {
     if (plugin->name() == name) return plugin.get();
@@ -78,42 +87,54 @@ Plugin* InvokeBridge::find_plugin(std::string_view name) const {
   return nullptr;
 }
 
-gboolean InvokeBridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
-  std::optional<BridgeMessage> message = read_bridge_message(value);
-  if (!message || message->key != invoke_key_) {
-    std::fputs("pelvar: a bridge message without the invoke key, or not of the bridge's shape, was dropped\n", stderr);
-    return FALSE;
+void InvokeBridge::handle(WebKitURISchemeRequest* request) {
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  const char* key = headers != nullptr ? soup_message_headers_get_one(headers, kInvokeKeyHeader) : nullptr;
+  if (key == nullptr || key != invoke_key_) {
+    std::fputs("pelvar: a bridge request without the invoke key was dropped\n", stderr);
+    drop(request);
+    return;
   }
 
+  Responder respond = make_responder(request);
+  const auto command_key = decode_command_header(soup_message_headers_get_one(headers, kCommandHeader));
+  if (!command_key) {
+    respond(InvokeResponse::fail("the request names no command"));
+    return;
+  }
   const gchar* page_url = view_ != nullptr ? webkit_web_view_get_uri(view_) : nullptr;
-  const config::BridgeRequest request{message->command_key, window_label_, window_label_,
-                                      page_url != nullptr ? page_url : ""};
+  const config::BridgeRequest checked{*command_key, window_label_, window_label_, page_url != nullptr ? page_url : ""};
   const auto decision = config::decide_bridge_request(
-      authority_, addresses_, request, [this](std::string_view service, std::string_view command) {
+      authority_, addresses_, checked, [this](std::string_view service, std::string_view command) {
         const Plugin* plugin = find_plugin(service);
         return plugin != nullptr && plugin->knows(command);
       });
-
-  Responder respond = make_responder(reply, jsc_value_get_context(value));
   if (const auto* refusal = std::get_if<config::Refusal>(&decision)) {
     respond(InvokeResponse::fail(refusal->text));
-    return TRUE;
+    return;
   }
+
   auto passed = std::get<config::PassedRequest>(decision);
   Plugin* plugin = find_plugin(passed.service);
-  InvokeRequest invoke{std::move(passed.command), std::move(message->args), message->has_raw_body,
-                       std::move(message->raw_body), std::move(message->headers), std::move(passed.scope)};
-  pool_.run([plugin, invoke = std::move(invoke), respond]() mutable {
-    // The one boundary where a service's exception becomes the plain failure text.
+  const auto expected = static_cast<std::size_t>(std::max<goffset>(0, soup_message_headers_get_content_length(headers)));
+  GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
+  pool_.run([plugin, passed = std::move(passed), command_key = *command_key, body, expected, respond]() mutable {
+    // The one boundary where a failure of reading or of the service becomes the plain failure text.
     try {
-      plugin->invoke(std::move(invoke), respond);
+      const std::unique_ptr<GInputStream, void (*)(GInputStream*)> stream(
+          body, [](GInputStream* done) { on_main_thread([done] { g_object_unref(done); }); });
+      auto read = read_request(read_body_stream(body, expected), command_key);
+      if (auto* refusal = std::get_if<std::string>(&read)) return respond(InvokeResponse::fail(std::move(*refusal)));
+      auto& carried = std::get<BridgeBody>(read);
+      plugin->invoke({std::move(passed.command), std::move(carried.args), carried.has_raw_body,
+                      std::move(carried.raw_body), std::move(carried.headers), std::move(passed.scope)},
+                     respond);
     } catch (const std::exception& error) {
       respond(InvokeResponse::fail(error.what()));
     } catch (...) {
       respond(InvokeResponse::fail("internal error"));
     }
   });
-  return TRUE;
 }
 
 }  // namespace pelvar::shell

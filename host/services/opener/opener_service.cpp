@@ -37,8 +37,11 @@ void OpenerService::invoke(shell::InvokeRequest request, shell::Responder respon
   if (url == request.args.end() || !url->is_string()) {
     return respond(shell::InvokeResponse::fail("missing text argument url"));
   }
+  // `with` names a program; absent or null means none. Any other value is refused rather than
+  // ignored, since ignoring it would open the address in a program the caller did not ask for.
   std::optional<std::string> program;
-  if (const auto with = request.args.find("with"); with != request.args.end() && with->is_string()) {
+  if (const auto with = request.args.find("with"); with != request.args.end() && !with->is_null()) {
+    if (!with->is_string()) return respond(shell::InvokeResponse::fail("invalid argument with: expected a text"));
     program = with->get<std::string>();
   }
   if (auto refusal = config::open_url_refusal(request.scope, url->get<std::string>(), program)) {

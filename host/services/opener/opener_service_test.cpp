@@ -37,6 +37,11 @@ TEST(OpenerService, OpensOnlyWhatTheGrantedScopeAllows) {
       {{{"url", "https://pelvar.app/"}, {"with", "firefox"}}, https_only,
        "Not allowed to open url https://pelvar.app/ with firefox"},
       {{{"url", "https://pelvar.app/"}}, {}, "Not allowed to open url https://pelvar.app/"},
+      {{{"url", "https://pelvar.app/"}, {"with", 1}}, https_only, "invalid argument with: expected a text"},
+      {{{"url", "https://pelvar.app/"}, {"with", json::array({"firefox"})}}, https_only,
+       "invalid argument with: expected a text"},
+      {{{"url", "https://pelvar.app/"}, {"with", json::object()}}, https_only, "invalid argument with: expected a text"},
+      {{{"url", "https://pelvar.app/?with=null"}, {"with", nullptr}}, https_only, ""},
   };
   for (const auto& c : cases) {
     shell::InvokeRequest request;
@@ -46,7 +51,7 @@ TEST(OpenerService, OpensOnlyWhatTheGrantedScopeAllows) {
     const InvokeResponse answer = testing::call(opener, std::move(request));
     EXPECT_EQ(answer.error, c.refusal) << c.args.dump();
   }
-  EXPECT_EQ(opened, std::vector<std::string>{"https://pelvar.app/indir/0.2.0"});
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://pelvar.app/indir/0.2.0", "https://pelvar.app/?with=null"}));
 }
 
 }  // namespace

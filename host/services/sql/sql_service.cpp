@@ -95,7 +95,8 @@ Outcome<json> SqlService::run(const std::string& command, const json& args) {
   return close(args);  // knows() admits no other command
 }
 
-// Order: resolve the file, create the folder, open (creating the file), then take the URL's
+// Order: resolve the file, answer at once when the URL already has a pool, create the folder,
+// open (creating the file), then take the URL's
 // migration list out of the map and apply it, and only on success keep the new pool. A file that
 // cannot be opened leaves the list in place for the next load; a failed migration does not.
 Outcome<json> SqlService::load(const json& args) {
@@ -105,6 +106,12 @@ Outcome<json> SqlService::load(const json& args) {
   if (!file.succeeded()) return Outcome<json>::fail(file.error);
 
   std::lock_guard load_lock(load_mutex_);
+  {
+    // A database already loaded keeps its pool: its connections are open and it has migrated, so
+    // every save, which loads before it writes, no longer pays for opening new ones.
+    std::lock_guard lock(mutex_);
+    if (pools_.contains(*url.value)) return Outcome<json>::ok(*url.value);
+  }
   std::error_code code;
   std::filesystem::create_directories(folder_, code);
   if (code) {

@@ -1,7 +1,7 @@
 // The SQL service ("plugin:sql|load", "select", "execute", "close"): databases are files with bare
-// names inside the application folder, addressed by URLs of the form "sqlite:NAME". Each load
-// opens a new connection pool that replaces the one held for the URL; the first load of a URL in
-// a process also applies that URL's migration list, which is then dropped.
+// names inside the application folder, addressed by URLs of the form "sqlite:NAME". The first
+// load of a URL opens its connection pool and applies that URL's migration list, which is then
+// dropped; a later load keeps the open pool. Closing drops the pool, and the next load opens one.
 #pragma once
 
 #include <filesystem>

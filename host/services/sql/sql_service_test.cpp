@@ -67,6 +67,7 @@ TEST_F(SqlServiceTest, TheFirstLoadCreatesTheDatabaseInWriteAheadLogModeAndMigra
 
 TEST_F(SqlServiceTest, EveryConnectionEnforcesForeignKeysAndWaitsFiveSeconds) {
   ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
+  ASSERT_EQ(call(*service_, "close", {{"db", url}}).kind, InvokeResponse::Kind::Json);
   ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);  // a second pool, whose connections are new
   EXPECT_EQ(selected("PRAGMA foreign_keys"), json::parse(R"([{"foreign_keys":1}])"));
   EXPECT_EQ(selected("PRAGMA busy_timeout"), json::parse(R"([{"timeout":5000}])"));
@@ -192,10 +193,9 @@ TEST_F(SqlServiceTest, OnlyTheFirstLoadInAProcessMigrates) {
             "database sqlite:pelvar.db not loaded");
 }
 
-TEST_F(SqlServiceTest, ALoadReplacesThePoolWithoutBreakingRequestsInFlight) {
+TEST_F(SqlServiceTest, OverlappingLoadsAndSavesAllSucceed) {
   ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
-  // Every save of the interface is a load followed by the upsert; many overlap here, so pools are
-  // replaced while other requests still run on the ones they replace.
+  // Every save of the interface is a load followed by the upsert; many overlap here.
   std::vector<std::thread> savers;
   std::atomic<int> failures{0};
   for (int saver = 0; saver < 8; ++saver) {
@@ -234,6 +234,18 @@ TEST_F(SqlServiceTest, ASqlTextHoldingANulCharacterIsRefusedAtOnce) {
     }
   }
   EXPECT_EQ(selected("SELECT 2 AS n"), json::parse(R"([{"n":2}])")) << "the service still answers";
+}
+
+TEST_F(SqlServiceTest, ALaterLoadKeepsTheOpenPoolAndItsAnswers) {
+  ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
+  ASSERT_EQ(execute(upsert, json::array({R"({"n":1})"})).kind, InvokeResponse::Kind::Json);
+  // A temporary table lives exactly as long as the connection that made it.
+  ASSERT_EQ(execute("CREATE TEMP TABLE kept (n INTEGER)").kind, InvokeResponse::Kind::Json);
+  const json stored = selected("SELECT payload FROM app_state WHERE id = 1");
+
+  EXPECT_EQ(load().value, url);
+  EXPECT_EQ(selected("SELECT payload FROM app_state WHERE id = 1"), stored);
+  EXPECT_EQ(selected("SELECT count(*) AS n FROM temp.kept"), json::parse(R"([{"n":0}])"));
 }
 
 TEST_F(SqlServiceTest, ClosingDropsThePool) {

@@ -17,16 +17,24 @@
 //   when the host answers bytes (plugin:fs|read_text_file). It rejects with a
 //   plain string, never an Error: the host's refusal or failure text, such as
 //   "Command plugin:sql|execute not allowed by ACL".
-// - The injected script posts the message object itself, not JSON text:
-//     window.webkit.messageHandlers.pelvar.postMessage(message)
-//   where message is { key, cmd, args } for JSON arguments or
-//   { key, cmd, body, headers } for a raw body (`key`: the per-process random
-//   invoke key baked into the script; `body`: base64 of the bytes; `headers`:
-//   an object of strings). `args` must be plain JSON data (objects, arrays,
-//   strings, numbers, booleans, null); the host reads it as JSON.stringify
-//   would write it and refuses strings with a lone surrogate, nesting deeper
-//   than 64 levels and cycles. The host replies to the script message with a JSON
-//   string: {"ok":true,"value":<json>}, {"ok":true,"bytes":"<base64>"} or
+// - The injected script sends every request as a `fetch` POST to the bridge
+//   address pelvar://localhost/.pelvar/invoke, with the headers
+//   `Pelvar-Invoke-Key` (the per-process random invoke key baked into the
+//   script) and `Pelvar-Command` (the command key, percent-encoded). The host
+//   checks both before it reads the body, which is bytes the host parses
+//   itself under its own limits: one line of JSON, a line feed, then a tail.
+//   For JSON arguments the line is {"texts":[n, ...],"args":<args>}, where
+//   every text longer than 1024 characters travels in the tail as its UTF-8
+//   bytes (n bytes each, in order) and stands in `args` as U+0000 followed by
+//   its index; a short text that itself begins with U+0000 gets one more in
+//   front. For a raw body the line is {"headers":{...}} and the tail is the
+//   bytes. `args` must be plain JSON data; the script refuses a BigInt and a
+//   text with a lone surrogate, and the host refuses nesting deeper than 64
+//   levels, more than 2^20 values and bodies over 256 MiB, each with the
+//   text "invalid arguments for <cmd>: <why>". A request without the right
+//   key is dropped (the promise rejects with "The desktop host did not
+//   answer <cmd>"). The host answers with a JSON text:
+//   {"ok":true,"value":<json>}, {"ok":true,"bytes":"<base64>"} or
 //   {"ok":false,"error":"<text>"}, which the script turns into resolve/reject.
 // - The interface counts as running inside the host exactly when
 //   `window.__PELVAR_BRIDGE__` is present on the global window object.
