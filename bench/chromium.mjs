@@ -23,10 +23,16 @@ const CONTENT_TYPES = {
 // What a root user needs to start it at all, and no first-run screens in a new profile.
 const FLAGS = ['--no-sandbox', '--no-first-run', '--no-default-browser-check', '--password-store=basic'];
 
-/** Serves dist/ as the host does: unknown paths get the page shell. */
-export async function serveDist(dist) {
+/** Serves dist/ as the host does: unknown paths get the page shell. `extra` maps paths to texts served besides. */
+export async function serveDist(dist, extra = {}) {
   if (!existsSync(join(dist, 'index.html'))) throw new Error('dist/ is missing: run `npm run build` first');
   const server = createServer(async (request, response) => {
+    const added = extra[request.url ?? ''];
+    if (added !== undefined) {
+      response.writeHead(200, { 'Content-Type': 'application/json; charset=utf-8' });
+      response.end(added);
+      return;
+    }
     const candidate = resolve(dist, `.${decodeURIComponent((request.url ?? '/').split(/[?#]/)[0])}`);
     const file = candidate.startsWith(dist + sep) && extname(candidate) && existsSync(candidate) ? candidate : join(dist, 'index.html');
     try {

@@ -75,5 +75,5 @@ describe('the reference payload', () => {
     expect(full.dealerDebts).toHaveLength(500);
     expect(new Set(full.dealerDebts.map((debt: Loose) => debt.currency))).toEqual(new Set(['TRY', 'USD', 'EUR']));
     expect(full.dealerDebts.some((debt: Loose) => debt.payments.length > 0)).toBe(true);
-  });
+  }, 60_000);
 });

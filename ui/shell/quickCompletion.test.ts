@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { buildTransactions } from '../engine';
 import { createDefaultState } from '../state/defaultState';
+import { freezeDeep } from '../state/frozen';
 import type { AppState } from '../state/types';
 import { completeTransaction } from './quickCompletion';
 
@@ -21,9 +22,9 @@ describe('quick completion', () => {
     ['dealer', 'debt-usd', 10_000, 'Dashboard üzerinden ödendi'],
     ['dealer', 'debt-nova', 675_000, 'Dashboard üzerinden ödendi'],
     ['marketplace', 'recv-n11', 2_468_000, 'Dashboard üzerinden tahsil edildi'],
-  ] as const)('completes %s %s with one entry of its open amount', (kind, id, amountMinor, note) => {
-    const state = createDefaultState();
-    const before = structuredClone(state);
+  ] as const)('completes %s %s with one entry of its open amount, changing nothing of a frozen state', (kind, id, amountMinor, note) => {
+    const state = freezeDeep(createDefaultState());
+    const before = JSON.stringify(state);
     const next = completeTransaction(state, { kind, id }, TODAY, fixedId)!;
 
     const added = entriesOf(next, kind, id).at(-1);
@@ -31,7 +32,7 @@ describe('quick completion', () => {
     expect(Object.keys(added!)).toEqual(['id', 'date', 'amountMinor', 'note']);
     expect(entriesOf(next, kind, id)).toHaveLength(entriesOf(state, kind, id).length + 1);
     expect(buildTransactions(next, TODAY).find((row) => row.id === id)!.status).toBe('completed');
-    expect(state).toEqual(before);
+    expect(JSON.stringify(state)).toBe(before);
   });
 
   it('sets a receivable collected in full', () => {

@@ -13,6 +13,29 @@ function entry(date: IsoDay, amountMinor: number, note: string, id: string): Pay
   return { id, date, amountMinor, note };
 }
 
+type RecordList = 'statements' | 'dealerDebts' | 'receivables';
+
+/**
+ * The state with the record `id` of `list` replaced by `change`'s answer, or
+ * undefined when the record is missing or `change` gives nothing. Only the
+ * path to the record is new; every other list and record is shared.
+ */
+function replaceRecord<K extends RecordList>(
+  state: AppState,
+  list: K,
+  id: string,
+  change: (record: AppState[K][number]) => AppState[K][number] | undefined,
+): AppState | undefined {
+  const records = state[list];
+  const index = records.findIndex((record) => record.id === id);
+  if (index < 0) return undefined;
+  const changed = change(records[index]);
+  if (!changed) return undefined;
+  const next = records.slice() as AppState[K];
+  next[index] = changed;
+  return { ...state, [list]: next };
+}
+
 /**
  * The state with the row's record completed, or undefined when the record is
  * gone or has nothing left open. The given state is not changed.
@@ -23,24 +46,24 @@ export function completeTransaction(
   today: IsoDay,
   newId: () => string = randomUuid,
 ): AppState | undefined {
-  const next = structuredClone(state);
-  if (row.kind === 'card' || row.kind === 'dealer') {
-    const record =
-      row.kind === 'card'
-        ? next.statements.find((statement) => statement.id === row.id)
-        : next.dealerDebts.find((debt) => debt.id === row.id);
-    if (!record) return undefined;
-    const total = 'statementMinor' in record ? record.statementMinor : record.amountMinor;
-    const open = remainingMinor(total, paidAmounts(record.payments));
-    if (!(open > 0)) return undefined;
-    record.payments.push(entry(today, open, PAID_NOTE, newId()));
-    return next;
+  if (row.kind === 'card') {
+    return replaceRecord(state, 'statements', row.id, (statement) => {
+      const open = remainingMinor(statement.statementMinor, paidAmounts(statement.payments));
+      if (!(open > 0)) return undefined;
+      return { ...statement, payments: [...statement.payments, entry(today, open, PAID_NOTE, newId())] };
+    });
   }
-  const receivable = next.receivables.find((candidate) => candidate.id === row.id);
-  if (!receivable) return undefined;
-  const open = remainingMinor(receivable.amountMinor, [receivable.collectedMinor]);
-  if (!(open > 0)) return undefined;
-  receivable.collections.push(entry(today, open, COLLECTED_NOTE, newId()));
-  receivable.collectedMinor = receivable.amountMinor;
-  return next;
+  if (row.kind === 'dealer') {
+    return replaceRecord(state, 'dealerDebts', row.id, (debt) => {
+      const open = remainingMinor(debt.amountMinor, paidAmounts(debt.payments));
+      if (!(open > 0)) return undefined;
+      return { ...debt, payments: [...debt.payments, entry(today, open, PAID_NOTE, newId())] };
+    });
+  }
+  return replaceRecord(state, 'receivables', row.id, (receivable) => {
+    const open = remainingMinor(receivable.amountMinor, [receivable.collectedMinor]);
+    if (!(open > 0)) return undefined;
+    const collection = entry(today, open, COLLECTED_NOTE, newId());
+    return { ...receivable, collections: [...receivable.collections, collection], collectedMinor: receivable.amountMinor };
+  });
 }

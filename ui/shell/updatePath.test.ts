@@ -1,6 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import { createDefaultState } from '../state/defaultState';
+import { isFrozenDeep } from '../state/frozen';
+import { toStoredText } from '../state/storedText';
 import type { AppState } from '../state/types';
+import { completeTransaction } from './quickCompletion';
 import { createUpdatePath, SAVE_FAILED_TEXT, UNDONE_TEXT, type ShownState, type ToastMessage } from './updatePath';
 
 /** A store whose saves settle only when the test says so, with a log of events in order. */
@@ -41,13 +44,23 @@ function named(name: string): AppState {
 const label = (state: AppState) => state.cards[0].name;
 const settle = () => new Promise((done) => setTimeout(done, 0));
 
+/** A store that writes each saved state's text as the real stores do, and logs what it wrote. */
+function textStore() {
+  const written: { state: AppState; text: string }[] = [];
+  return { written, save: async (state: AppState) => void written.push({ state, text: toStoredText(state) }) };
+}
+
 describe('the update path', () => {
-  it('shows the new state at once, keeps a copy of the old one, and toasts only after the save', async () => {
+  it('shows the new state at once, keeps the old one unchangeable, and toasts only after the save', async () => {
     const { path, events, pending, initial } = harness();
+    const before = JSON.stringify(initial);
     const done = path.updateState(named('B'), 'Kaydedildi');
     expect(events).toEqual(['show B', 'save B']);
-    expect(path.current().previousState).toEqual(initial);
-    expect(path.current().previousState).not.toBe(initial);
+    expect(JSON.stringify(path.current().previousState)).toBe(before);
+    expect(() => {
+      path.current().previousState!.cards[0].name = 'Z';
+    }).toThrow(TypeError);
+    expect(() => path.current().state.statements[0].payments.push(path.current().state.statements[1].payments[0])).toThrow(TypeError);
 
     await settle();
     expect(events).not.toContain('toast Kaydedildi');
@@ -131,5 +144,35 @@ describe('the update path', () => {
     await undo;
     expect(label(path.current().state)).toBe('A');
     expect(toasts).toEqual([{ text: SAVE_FAILED_TEXT, kind: 'error' }]);
+  });
+
+  it('undo after quick completions stores the exact earlier text, and no state it held was ever changed', async () => {
+    const store = textStore();
+    const initial = createDefaultState();
+    const initialText = JSON.stringify(initial);
+    const shown: ShownState[] = [];
+    const path = createUpdatePath(initial, store, (next) => shown.push(next), () => undefined);
+    for (const id of ['recv-n11', 'debt-usd', 'stmt-bonus']) {
+      const kind = id.startsWith('recv') ? 'marketplace' : id.startsWith('debt') ? 'dealer' : 'card';
+      await path.updateState(completeTransaction(path.current().state, { kind, id }, '2026-07-12')!);
+    }
+    await path.undoLastChange();
+
+    expect(store.written.at(-1)!.text).toBe(store.written[1].text);
+    for (const { state, text } of store.written) expect(JSON.stringify(state)).toBe(text);
+    expect(JSON.stringify(initial)).toBe(initialText);
+    for (const { state, previousState } of shown) {
+      for (const held of [state, previousState]) if (held) expect(isFrozenDeep(held)).toBe(true);
+    }
+  });
+
+  it('undo right after the first change stores the text of the state it started with', async () => {
+    const store = textStore();
+    const initial = createDefaultState();
+    const initialText = JSON.stringify(initial);
+    const path = createUpdatePath(initial, store, () => undefined, () => undefined);
+    await path.updateState(completeTransaction(path.current().state, { kind: 'marketplace', id: 'recv-hepsi' }, '2026-07-12')!);
+    await path.undoLastChange();
+    expect(store.written.map((write) => write.text === initialText)).toEqual([false, true]);
   });
 });

@@ -3,7 +3,13 @@
 // only then confirm with a toast. A failed save leaves the new state shown
 // and the previous one kept, and says so with an error toast, so that a
 // change that was not stored never looks stored.
+//
+// Every state that comes through here is frozen all the way down. The state
+// kept for undo is then the replaced state itself, not a copy: nothing can
+// change it, and it shares with the new state every record the change left
+// alone.
 
+import { freezeDeep } from '../state/frozen';
 import type { AppState } from '../state/types';
 
 export interface SavingStore {
@@ -39,7 +45,7 @@ export function createUpdatePath(
   show: (shown: ShownState) => void,
   toast: (message: ToastMessage) => void,
 ): UpdatePath {
-  let shown: ShownState = { state: initial, previousState: undefined };
+  let shown: ShownState = { state: freezeDeep(initial), previousState: undefined };
 
   function publish(next: ShownState) {
     shown = next;
@@ -61,7 +67,7 @@ export function createUpdatePath(
     async updateState(next, toastText) {
       // The state already shown, handed in again (a drawer retrying its failed
       // save), is saved once more: it keeps the step back to before its change.
-      if (next !== shown.state) publish({ state: next, previousState: structuredClone(shown.state) });
+      if (next !== shown.state) publish({ state: freezeDeep(next), previousState: shown.state });
       await saveOrWarn(next);
       if (toastText) toast({ text: toastText, kind: 'done' });
     },

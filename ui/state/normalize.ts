@@ -3,7 +3,10 @@
 // Payloads of schema versions 1 to 5 are brought to version 5 by filling in
 // what earlier versions lacked; anything that is not a payload is refused.
 // Nothing is dropped: members this code does not know are carried over, so a
-// payload survives a round trip through an older build.
+// payload survives a round trip through an older build. Records that need no
+// change are taken over as they are, not copied: a stored payload can hold a
+// hundred thousand imported orders, and a payload that this version wrote
+// comes out with every member the very one that was read.
 
 import { daysBetween } from './days';
 import { createDefaultState } from './defaultState';
@@ -59,14 +62,20 @@ function defaultIds(): Map<DemoCollection, Set<unknown>> {
   return new Map(DEMO_COLLECTIONS.map((name) => [name, new Set(defaults[name].map((r) => r.id))]));
 }
 
+/** The list with each record changed by `change`; the same list when no record changed. */
+function mapRecords(list: readonly JsonObject[], change: (record: JsonObject) => JsonObject): JsonObject[] {
+  let changed: JsonObject[] | undefined;
+  list.forEach((record, index) => {
+    const next = change(record);
+    if (next !== record) (changed ??= list.slice(0, index)).push(next);
+    else changed?.push(record);
+  });
+  return changed ?? (list as JsonObject[]);
+}
+
 function withOrigin(record: JsonObject, demoIds: Set<unknown>): JsonObject {
-  const origin = ORIGINS.has(record.origin as string)
-    ? record.origin
-    : demoIds.has(record.id)
-      ? 'demo'
-      : record.source === 'excel'
-        ? 'excel'
-        : 'user';
+  if (ORIGINS.has(record.origin as string)) return record;
+  const origin = demoIds.has(record.id) ? 'demo' : record.source === 'excel' ? 'excel' : 'user';
   return { ...record, origin };
 }
 
@@ -85,7 +94,12 @@ function withCollections(receivable: JsonObject): JsonObject {
   return { ...receivable, collections };
 }
 
+function hasDebtTerms(debt: JsonObject): boolean {
+  return isFiniteNumber(debt.termDays) && isDay(debt.dueDate) && (!('entryRateMinor' in debt) || isFiniteNumber(debt.entryRateMinor));
+}
+
 function withDebtTerms(debt: JsonObject): JsonObject {
+  if (hasDebtTerms(debt)) return debt;
   const next = { ...debt };
   if (!isFiniteNumber(debt.termDays)) {
     next.termDays = isDay(debt.debtDate) && isDay(debt.dueDate)
@@ -100,8 +114,19 @@ function withDebtTerms(debt: JsonObject): JsonObject {
   return next;
 }
 
+/** Exactly the two members, already of their types: kept as they are. */
+function isNormalPreferences(value: JsonObject): boolean {
+  const keys = Object.keys(value);
+  return (
+    keys.length === 2 && keys[0] === 'onboardingVersion' && keys[1] === 'onboardingCompleted' &&
+    isFiniteNumber(value.onboardingVersion) && value.onboardingVersion !== 0 &&
+    typeof value.onboardingCompleted === 'boolean'
+  );
+}
+
 function normalizePreferences(value: unknown): JsonObject {
   if (!isObject(value)) return { onboardingVersion: 1, onboardingCompleted: false };
+  if (!Array.isArray(value) && isNormalPreferences(value)) return value;
   const version = Number(value.onboardingVersion);
   return {
     onboardingVersion: Number.isFinite(version) && version !== 0 ? version : 1,
@@ -112,23 +137,34 @@ function normalizePreferences(value: unknown): JsonObject {
 /**
  * Brings any value parsed from JSON to a version 5 payload, or gives
  * undefined when the value is not a payload. Never throws and never changes
- * the value it was given.
+ * the value it was given; the payload it gives shares with that value every
+ * member and record that needed no change.
  */
 export function normalizeState(value: unknown): AppState | undefined {
   if (!isPayloadShape(value)) return undefined;
-  const source = structuredClone(value);
   const ids = defaultIds();
-  const result: JsonObject = { ...source, schemaVersion: SCHEMA_VERSION };
+  const result: JsonObject = { ...value, schemaVersion: SCHEMA_VERSION };
 
   for (const name of DEMO_COLLECTIONS) {
-    const list = Array.isArray(source[name]) ? (source[name] as JsonObject[]) : [];
-    result[name] = list.map((record) => withOrigin(record, ids.get(name)!));
+    const list = Array.isArray(value[name]) ? (value[name] as JsonObject[]) : [];
+    result[name] = mapRecords(list, (record) => withOrigin(record, ids.get(name)!));
   }
-  result.receivables = (result.receivables as JsonObject[]).map(withCollections);
-  result.dealerDebts = (result.dealerDebts as JsonObject[]).map(withDebtTerms);
+  result.receivables = mapRecords(result.receivables as JsonObject[], withCollections);
+  result.dealerDebts = mapRecords(result.dealerDebts as JsonObject[], withDebtTerms);
   for (const name of IMPORT_LISTS) {
-    if (!Array.isArray(source[name])) result[name] = [];
+    if (!Array.isArray(value[name])) result[name] = [];
   }
-  result.preferences = normalizePreferences(source.preferences);
+  result.preferences = normalizePreferences(value.preferences);
   return result as unknown as AppState;
+}
+
+/**
+ * Whether normalisation gave back the payload it was given, member for
+ * member: then the stored text already has the current form.
+ */
+export function isUnchangedByNormalization(value: unknown, state: AppState): boolean {
+  if (!isObject(value)) return false;
+  const before = Object.keys(value);
+  const after = Object.keys(state) as (keyof AppState)[];
+  return before.length === after.length && after.every((key, i) => key === before[i] && state[key] === (value as JsonObject)[key]);
 }

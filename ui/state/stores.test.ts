@@ -179,6 +179,15 @@ describe('local-storage store', () => {
     expect(state).toMatchObject({ schemaVersion: 5, extra: 'kalır', receivables: [] });
   });
 
+  it('does not write a payload back that is already in the current form', async () => {
+    const stored = JSON.stringify(withNote('bir'));
+    const storage = memoryStorage({ k: stored });
+    const writes: string[] = [];
+    storage.setItem = (_key, value) => void writes.push(value);
+    expect(await createLocalStorageStore('k', storage).load()).toEqual(withNote('bir'));
+    expect(writes).toEqual([]);
+  });
+
   it('leaves an unreadable payload in place and rejects with a Turkish message', async () => {
     const storage = memoryStorage({ k: 'not json' });
     await expect(createLocalStorageStore('k', storage).load()).rejects.toThrowError(new Error(CORRUPT_PAYLOAD_MESSAGE));

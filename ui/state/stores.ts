@@ -11,9 +11,11 @@
 
 import { decodeBackup, encodeBackup } from './backup';
 import { createDefaultState } from './defaultState';
-import { normalizeState } from './normalize';
+import { freezeDeep } from './frozen';
+import { isUnchangedByNormalization, normalizeState } from './normalize';
 import { parseJson } from './safeJson';
 import { createSaveQueue } from './saveQueue';
+import { prepareStoredText, toStoredText } from './storedText';
 import type { AppState } from './types';
 
 export interface StateStore {
@@ -61,8 +63,14 @@ function loadFailure(prefix: string, reason: unknown): Error {
   return new Error(prefix + reasonText(reason), { cause: reason });
 }
 
+interface StoredPayload {
+  state: AppState;
+  /** Normalisation changed nothing: the stored text already has the current form. */
+  current: boolean;
+}
+
 /** The payload a stored text holds; rejects, never falls back to the default. */
-function readStoredText(text: unknown): AppState {
+function readStoredText(text: unknown): StoredPayload {
   let parsed: unknown;
   try {
     if (typeof text !== 'string') throw new TypeError('payload is not text');
@@ -72,11 +80,17 @@ function readStoredText(text: unknown): AppState {
   }
   const state = normalizeState(parsed);
   if (!state) throw new Error(REFUSED_PAYLOAD_MESSAGE);
-  return state;
+  return { state, current: isUnchangedByNormalization(parsed, state) };
 }
 
-function toStoredText(state: AppState): string {
-  return JSON.stringify(state);
+/**
+ * The loaded payload, frozen (nothing may change a shown state in place), with
+ * the texts of its lists prepared in the background for the first save.
+ */
+function loaded(state: AppState): AppState {
+  freezeDeep(state);
+  void prepareStoredText(state);
+  return state;
 }
 
 const backupCodec = {
@@ -115,7 +129,7 @@ export function createSqliteStore(): StateStore {
     // Only a real empty answer means "nothing stored"; anything else must not
     // lead to the default state being written over the user's row.
     if (!Array.isArray(rows)) throw loadFailure(READ_FAILED_PREFIX, 'beklenmeyen veritabanı yanıtı');
-    if (rows.length > 0) return readStoredText(rows[0].payload);
+    if (rows.length > 0) return loaded(readStoredText(rows[0].payload).state);
 
     const state = createDefaultState();
     try {
@@ -123,7 +137,7 @@ export function createSqliteStore(): StateStore {
     } catch (reason) {
       throw loadFailure(FIRST_WRITE_FAILED_PREFIX, reason);
     }
-    return state;
+    return loaded(state);
   }
 
   const enqueue = createSaveQueue(writeText);
@@ -134,9 +148,10 @@ type TextStorage = Pick<Storage, 'getItem' | 'setItem'>;
 
 /**
  * The store in a plain browser: one local-storage value under `key`. A
- * normalised payload is written back at load, so the stored text takes the
- * current form. `storage` defaults to the page's local storage, looked up at
- * each use (some browsers throw on merely touching it when it is disabled).
+ * payload that normalisation changed is written back at load, so the stored
+ * text takes the current form; one it left as it was is not written again.
+ * `storage` defaults to the page's local storage, looked up at each use (some
+ * browsers throw on merely touching it when it is disabled).
  */
 export function createLocalStorageStore(key: string = STORAGE_KEY, storage?: TextStorage): StateStore {
   const target = (): TextStorage => storage ?? globalThis.localStorage;
@@ -148,13 +163,16 @@ export function createLocalStorageStore(key: string = STORAGE_KEY, storage?: Tex
     } catch (reason) {
       throw loadFailure(READ_FAILED_PREFIX, reason);
     }
-    const state = stored !== null && stored !== '' ? readStoredText(stored) : createDefaultState();
-    try {
-      target().setItem(key, toStoredText(state));
-    } catch (reason) {
-      throw loadFailure(STORAGE_WRITE_FAILED_PREFIX, reason);
+    const { state, current } =
+      stored !== null && stored !== '' ? readStoredText(stored) : { state: createDefaultState(), current: false };
+    if (!current) {
+      try {
+        target().setItem(key, toStoredText(state));
+      } catch (reason) {
+        throw loadFailure(STORAGE_WRITE_FAILED_PREFIX, reason);
+      }
     }
-    return state;
+    return loaded(state);
   }
 
   const enqueue = createSaveQueue((text) => target().setItem(key, text));

@@ -1,0 +1,48 @@
+import { describe, expect, it } from 'vitest';
+import { createDefaultState } from './defaultState';
+import { freezeDeep } from './frozen';
+import { prepareStoredText, toStoredText } from './storedText';
+import type { AppState } from './types';
+
+type Loose = Record<string, unknown>;
+
+/** A payload with what JSON.stringify treats specially: escapes, absent values, numbers, unknown members. */
+function oddState(): AppState {
+  const state = createDefaultState() as unknown as Loose;
+  state.futureMember = { note: 'ş • "tırnak" \n\u0001 \ud800', skipped: undefined, list: [undefined, -0, 1e21, NaN] };
+  state.dropped = undefined;
+  return state as unknown as AppState;
+}
+
+describe('the stored text', () => {
+  it.each([
+    ['the default state', () => createDefaultState()],
+    ['a frozen default state', () => freezeDeep(createDefaultState())],
+    ['a payload with escapes, absent values and unknown members', oddState],
+    ['the same, frozen', () => freezeDeep(oddState())],
+  ])('of %s is what JSON.stringify writes', (_, make) => {
+    const state = make();
+    expect(toStoredText(state)).toBe(JSON.stringify(state));
+    expect(toStoredText(state)).toBe(JSON.stringify(state));
+  });
+
+  it('follows a change of a member that is not frozen, and of one replaced in a new frozen state', () => {
+    const state = createDefaultState();
+    toStoredText(state);
+    state.cards[0].name = 'Yeni ad';
+    expect(toStoredText(state)).toBe(JSON.stringify(state));
+
+    const frozen = freezeDeep(createDefaultState());
+    toStoredText(frozen);
+    const next = freezeDeep({ ...frozen, holidays: frozen.holidays.slice(1) });
+    expect(toStoredText(next)).toBe(JSON.stringify(next));
+  });
+
+  it('prepared ahead, slice by slice, gives the same text', async () => {
+    const state = freezeDeep(oddState());
+    let pauses = 0;
+    await prepareStoredText(state, async () => void pauses++);
+    expect(pauses).toBeGreaterThan(0);
+    expect(toStoredText(state)).toBe(JSON.stringify(state));
+  });
+});

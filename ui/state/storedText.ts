@@ -1,0 +1,60 @@
+// The stored text of a payload: its compact JSON, character for character
+// what JSON.stringify writes. Every save writes the whole payload, but a
+// change touches one or two of its lists; writing a year of imported orders
+// anew for each quick completion would take a second and more. So the text of
+// each member of the payload is kept with the member, and a save writes anew
+// only the members that the change replaced.
+//
+// Only members frozen with all they hold (frozen.ts) have their text kept:
+// those cannot change, so their text stays theirs. Anything else is written
+// anew every time.
+
+import { isFrozenDeep } from './frozen';
+import type { AppState } from './types';
+
+const memberTexts = new WeakMap<object, string>();
+
+/** Records written between two pauses while texts are prepared ahead. */
+const RECORDS_PER_SLICE = 4000;
+
+function memberText(value: unknown): string | undefined {
+  if (typeof value !== 'object' || value === null) return JSON.stringify(value);
+  const kept = memberTexts.get(value);
+  if (kept !== undefined) return kept;
+  const text = JSON.stringify(value);
+  if (text !== undefined && isFrozenDeep(value)) memberTexts.set(value, text);
+  return text;
+}
+
+/** The compact JSON text of the payload, as JSON.stringify gives it. */
+export function toStoredText(state: AppState): string {
+  let text = '';
+  for (const [key, value] of Object.entries(state)) {
+    const member = memberText(value);
+    if (member === undefined) continue;
+    text += `${text ? ',' : ''}${JSON.stringify(key)}:${member}`;
+  }
+  return `{${text}}`;
+}
+
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+
+/**
+ * Writes the texts of the payload's frozen lists ahead, a slice of records at
+ * a time with a pause between slices, so that the first save after a start
+ * does not stop the page for the whole payload. What a save needs before
+ * this has reached it, the save writes itself.
+ */
+export async function prepareStoredText(state: AppState, pause: () => Promise<void> = nextTask): Promise<void> {
+  for (const value of Object.values(state)) {
+    if (!Array.isArray(value) || !isFrozenDeep(value) || memberTexts.has(value)) continue;
+    const records: string[] = [];
+    for (let start = 0; start < value.length; start += RECORDS_PER_SLICE) {
+      for (let i = start; i < Math.min(start + RECORDS_PER_SLICE, value.length); i++) {
+        records.push(JSON.stringify(value[i]) ?? 'null');
+      }
+      await pause();
+    }
+    if (!memberTexts.has(value)) memberTexts.set(value, `[${records.join(',')}]`);
+  }
+}
