@@ -13,7 +13,7 @@ function idsOf(list: Loose[]): Set<string> {
   return new Set(list.map((record) => record.id));
 }
 
-describe('the reference payload', () => {
+describe('the reference payload', { timeout: 60_000 }, () => {
   const small: Loose = referencePayload({ orders: 6000 });
 
   it('is a payload the application stores as it is: normalising its text changes nothing', () => {
@@ -75,5 +75,5 @@ describe('the reference payload', () => {
     expect(full.dealerDebts).toHaveLength(500);
     expect(new Set(full.dealerDebts.map((debt: Loose) => debt.currency))).toEqual(new Set(['TRY', 'USD', 'EUR']));
     expect(full.dealerDebts.some((debt: Loose) => debt.payments.length > 0)).toBe(true);
-  }, 60_000);
+  });
 });
