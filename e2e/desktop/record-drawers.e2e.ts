@@ -1,0 +1,93 @@
+// A dealer debt in USD typed into the new-record drawer of the desktop window reaches row 1 of the
+// database, and the application shows it again after a restart.
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+
+import type { AppState } from '../../ui/state/types';
+import { databasePath, storedRow, texts, waitForDashboard } from './app-data';
+import { startDesktopSessions, type DesktopSessions, type SessionHost } from './desktop-host';
+
+const storedState = (host: SessionHost) => JSON.parse(storedRow(databasePath(host.dataHome))?.payload ?? 'null') as AppState;
+const newDebt = (host: SessionHost) => storedState(host)?.dealerDebts.find((debt) => debt.description === 'Yedek parça');
+
+async function waitUntil(ready: () => boolean, timeoutMs = 10_000): Promise<void> {
+  const deadline = Date.now() + timeoutMs;
+  while (!ready()) {
+    if (Date.now() > deadline) throw new Error('timed out waiting for the saved state');
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// Fills the drawer as a user would: each change is an input or change event that the form reads.
+const FILL_NEW_DEBT = `
+  const tick = () => new Promise((resolve) => setTimeout(resolve, 50));
+  const until = async (find) => { let found; while (!(found = find())) await tick(); return found; };
+  [...document.querySelectorAll('.topbar-actions button')].find((b) => b.textContent.includes('Yeni kayıt')).click();
+  const drawer = await until(() => document.querySelector('aside[aria-label="Yeni finans kaydı"]'));
+  const field = (name) => drawer.querySelector('[aria-label="' + name + '"]')
+    ?? [...drawer.querySelectorAll('label')].find((l) => l.firstElementChild?.textContent === name)?.querySelector('input, select, textarea');
+  const type = async (name, value) => {
+    const element = field(name);
+    const prototype = Object.getPrototypeOf(element);
+    Object.getOwnPropertyDescriptor(prototype, 'value').set.call(element, value);
+    element.dispatchEvent(new Event(element.tagName === 'SELECT' ? 'change' : 'input', { bubbles: true }));
+    await tick();
+  };
+  await type('Bayi', '__new__');
+  await type('Bayi adı', 'Delta Makine');
+  await type('Borç tutarı', '2.400,00');
+  await type('Para birimi', 'USD');
+  const prefilledRate = field('Alım günü kuru').value;
+  await type('Açıklama', 'Yedek parça');
+  [...drawer.querySelectorAll('button')].find((b) => b.textContent === 'Borcu ekle').click();
+  await until(() => !document.querySelector('aside[aria-label="Yeni finans kaydı"]'));
+  const now = new Date();
+  const today = [now.getFullYear(), now.getMonth() + 1, now.getDate()].map((n) => String(n).padStart(2, '0')).join('-');
+  return { prefilledRate, today };`;
+
+describe('the record drawers in the desktop window', () => {
+  let sessions: DesktopSessions;
+
+  beforeAll(async () => {
+    sessions = await startDesktopSessions();
+  });
+
+  afterAll(async () => {
+    await sessions?.stop();
+  });
+
+  it('stores a USD dealer debt created in the new-record drawer, and shows it after a restart', async () => {
+    const first = await sessions.start();
+    let today: string;
+    try {
+      await waitForDashboard(first);
+      const filled = await first.run<{ prefilledRate: string; today: string }>(FILL_NEW_DEBT);
+      today = filled.today;
+      expect(filled.prefilledRate).toBe('41.45');
+      await waitUntil(() => newDebt(first) !== undefined);
+    } finally {
+      await first.stop();
+    }
+
+    const dealer = storedState(first).dealers.find((candidate) => candidate.name === 'Delta Makine');
+    expect(dealer).toMatchObject({ active: true, origin: 'user' });
+    expect(newDebt(first)).toMatchObject({
+      dealerId: dealer!.id,
+      amountMinor: 240_000,
+      currency: 'USD',
+      entryRateMinor: 4_145,
+      debtDate: today,
+      termDays: 30,
+      payments: [],
+    });
+
+    const second = await sessions.start({ dataHome: first.dataHome });
+    try {
+      await waitForDashboard(second);
+      await second.run(`[...document.querySelectorAll('nav .nav-item')].find((b) => b.textContent.includes('Bayiler')).click();`);
+      expect((await texts(second, 'main')).join(' ')).toContain('Delta Makine');
+      expect(newDebt(second)).toEqual(newDebt(first));
+    } finally {
+      await second.stop();
+    }
+  });
+});
