@@ -14,9 +14,13 @@ export interface StoredRow {
   updated_at: string;
 }
 
-/** Row 1 of `app_state` in the database file, or undefined when the row does not exist. */
+/**
+ * Row 1 of `app_state` in the database file, or undefined when the row does not exist.
+ * The host may be writing or checkpointing at that moment: wait for its lock as the host's
+ * own connections do, instead of failing on the first busy answer.
+ */
 export function storedRow(database: string): StoredRow | undefined {
-  const out = execFileSync('sqlite3', ['-readonly', '-json', database, 'SELECT payload, updated_at FROM app_state WHERE id = 1'], {
+  const out = execFileSync('sqlite3', ['-readonly', '-json', '-cmd', '.timeout 5000', database, 'SELECT payload, updated_at FROM app_state WHERE id = 1'], {
     encoding: 'utf8',
   });
   return out.trim() === '' ? undefined : (JSON.parse(out) as StoredRow[])[0];
