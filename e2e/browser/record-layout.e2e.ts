@@ -1,0 +1,151 @@
+// The record pages' layout at the widths where it changes (1120, 820 and 520
+// inclusive, with 1121 just above), read from computed styles and boxes of the
+// demo business's pages.
+import type { Page } from 'playwright-core';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { newSession, withServedBrowser } from './harness';
+import { demoBusiness, emptyBusiness, openBusiness, showPage } from './pages';
+
+const served = withServedBrowser();
+let page: Page;
+let empty: Page;
+
+beforeAll(async () => {
+  ({ page } = await newSession(served.browser));
+  await openBusiness(page, served.origin, demoBusiness());
+  ({ page: empty } = await newSession(served.browser));
+  await openBusiness(empty, served.origin, emptyBusiness());
+});
+
+/** Settles the page's animations, then hands `read` the page's document. */
+function settled<T>(target: Page, read: () => T): Promise<T> {
+  return target.evaluate(async (source) => {
+    await Promise.all(document.getAnimations().map((animation) => animation.finished));
+    return (0, eval)(source)();
+  }, `(${read.toString()})`);
+}
+
+interface CardLayout {
+  pictureWidth: number;
+  tileColumns: number;
+  gridColumns: number;
+  overflow: boolean;
+}
+
+interface DealerLayout {
+  mainColumns: number;
+  metaRow: string;
+  metaColumns: number;
+  fxMarginLeft: string;
+  summaryColumns: number;
+  overflow: boolean;
+}
+
+interface MarketLayout {
+  marketColumns: number;
+  ledgerColumns: number;
+  ledgerHidden: string[];
+  actionsColumn: string;
+  noteWraps: string;
+  overflow: boolean;
+}
+
+const readCards = () =>
+  settled<CardLayout>(page, () => {
+    const columns = (selector: string) => getComputedStyle(document.querySelector(selector)!).gridTemplateColumns.split(' ').length;
+    return {
+      pictureWidth: Math.round(document.querySelector('.card-visual')!.getBoundingClientRect().width),
+      tileColumns: columns('.card-entity'),
+      gridColumns: columns('.entity-grid'),
+      overflow: document.documentElement.scrollWidth > window.innerWidth,
+    };
+  });
+
+const readDealers = () =>
+  settled<DealerLayout>(page, () => {
+    const style = (selector: string) => getComputedStyle(document.querySelector(selector)!);
+    const columns = (selector: string) => style(selector).gridTemplateColumns.split(' ').length;
+    return {
+      mainColumns: columns('.dealer-debt-main'),
+      metaRow: style('.dealer-debt-meta').gridRowStart,
+      metaColumns: columns('.dealer-debt-meta'),
+      fxMarginLeft: style('.dealer-fx').marginLeft,
+      summaryColumns: columns('.dealer-fx-summary-figures'),
+      overflow: document.documentElement.scrollWidth > window.innerWidth,
+    };
+  });
+
+const readMarkets = () =>
+  settled<MarketLayout>(page, () => {
+    const style = (selector: string) => getComputedStyle(document.querySelector(selector)!);
+    const columns = (selector: string) => style(selector).gridTemplateColumns.split(' ').length;
+    const row = document.querySelector('.record-ledger-row')!;
+    return {
+      marketColumns: columns('.market-row'),
+      ledgerColumns: columns('.record-ledger-row'),
+      ledgerHidden: [...row.children]
+        .filter((cell) => getComputedStyle(cell).display === 'none')
+        .map((cell) => cell.className || cell.firstElementChild!.textContent!),
+      actionsColumn: style('.record-ledger-row .record-actions').gridColumnStart,
+      noteWraps: style('.excel-note').flexWrap,
+      overflow: document.documentElement.scrollWidth > window.innerWidth,
+    };
+  });
+
+describe.each([
+  [1121, { pictureWidth: 145, tileColumns: 2, gridColumns: 2, overflow: false }],
+  [1120, { pictureWidth: 120, tileColumns: 2, gridColumns: 2, overflow: false }],
+  [820, { pictureWidth: 120, tileColumns: 2, gridColumns: 1, overflow: false }],
+  [520, { pictureWidth: 482, tileColumns: 1, gridColumns: 1, overflow: false }],
+] as const)('at %i pixels', (width, cards) => {
+  const narrow = width <= 820;
+  const smallest = width <= 520;
+
+  beforeAll(async () => {
+    await page.setViewportSize({ width, height: 900 });
+    await empty.setViewportSize({ width, height: 900 });
+  });
+
+  it('lays out the card tiles', async () => {
+    await showPage(page, 'Kredi Kartları');
+    expect(await readCards()).toEqual(cards);
+  });
+
+  it('lays out the dealer debts and their exchange-rate lines', async () => {
+    await showPage(page, 'Bayiler');
+    expect(await readDealers()).toEqual({
+      mainColumns: narrow ? 3 : 4,
+      metaRow: narrow ? '2' : 'auto',
+      metaColumns: narrow ? 2 : 4,
+      fxMarginLeft: narrow ? '0px' : '58px',
+      summaryColumns: smallest ? 1 : 3,
+      overflow: false,
+    });
+  });
+
+  it('lays out the marketplaces and the ledger', async () => {
+    await showPage(page, 'Pazaryerleri');
+    expect(await readMarkets()).toEqual({
+      marketColumns: smallest ? 2 : narrow ? 3 : 4,
+      ledgerColumns: smallest ? 3 : narrow ? 4 : 6,
+      ledgerHidden: smallest
+        ? ['Beklenen tarih', 'status status--unpaid', 'record-ledger-amount']
+        : narrow
+          ? ['Beklenen tarih', 'status status--unpaid']
+          : [],
+      actionsColumn: smallest ? '2' : 'auto',
+      noteWraps: smallest ? 'wrap' : 'nowrap',
+      overflow: false,
+    });
+  });
+
+  it('lays out the empty-list notice, its hint under the text on the smallest screens', async () => {
+    await showPage(empty, 'Bayiler');
+    const notice = await settled(empty, () => {
+      const style = getComputedStyle(document.querySelector('.record-empty-state')!);
+      const hint = getComputedStyle(document.querySelector('.record-empty-state small')!);
+      return { columns: style.gridTemplateColumns.split(' ').length, hintAlign: hint.textAlign };
+    });
+    expect(notice).toEqual(smallest ? { columns: 2, hintAlign: 'left' } : { columns: 3, hintAlign: 'right' });
+  });
+});
