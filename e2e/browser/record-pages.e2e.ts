@@ -231,6 +231,25 @@ describe('a card with several statements', () => {
     expect(await marker()).toBe('"+"');
   });
 
+  it('pays an older period from its history row, leaving the current one as it was', async () => {
+    await bonus().locator('summary').click();
+    await page.getByRole('button', { name: 'Bonus Mayıs 2026 dönemi için ödeme ekle', exact: true }).click();
+    const drawer = page.getByRole('complementary', { name: 'Ödeme ekle' });
+    expect(await drawer.locator('.balance-summary').innerText()).toBe('KALAN ÖDEME\n₺10.000,00');
+    await drawer.getByLabel('Ödeme tutarı').fill('10.000,00');
+    await drawer.getByRole('button', { name: 'Ödemeyi kaydet' }).click();
+    await drawer.waitFor({ state: 'detached' });
+
+    const state = JSON.parse((await storedText(page))!) as AppState;
+    const paid = (id: string) => state.statements.find((candidate) => candidate.id === id)!.payments.map((p) => p.amountMinor);
+    expect(paid('stmt-bonus-may')).toEqual([500_000, 1_000_000]);
+    expect(paid('stmt-bonus')).toEqual([1_000_000]);
+    expect(await rowsOf(page, '.statement-history-row', ':scope > :not(.record-actions)')).toEqual([
+      ['Haziran 2026 Son ödeme tarihi 14 Haz 2026', 'Tamamlandı', 'Kalan ₺0,00'],
+      ['Mayıs 2026 Son ödeme tarihi 14 May 2026', 'Tamamlandı', 'Kalan ₺0,00'],
+    ]);
+  });
+
   it('shows a card without statements as waiting for its first one, with only edit and delete', async () => {
     const tile = page.locator('.entity-card', { hasText: 'CardFinans' });
     expect(await tile.getAttribute('class')).toBe('entity-card card-entity card-entity--empty');
