@@ -145,6 +145,8 @@ describe('the new-record drawer', () => {
 
     await press();
     expect(await drawer().getByRole('alert').innerText()).toBe('Kayıt oluşturulamadı.');
+    // A further press saves the debt already shown, so its fields take no edits that would be lost.
+    expect(await drawer().getByLabel('Borç tutarı').isDisabled()).toBe(true);
     await press();
     expect(await drawer().getByRole('alert').innerText()).toBe('Kayıt oluşturulamadı.');
     expect(await debtsNamed()).toBe(0);

@@ -2,6 +2,7 @@ import { Plus, ShieldCheck } from 'lucide-react';
 import type { FormEvent, ReactNode } from 'react';
 import {
   DrawerActions,
+  DrawerFields,
   DrawerFrame,
   DrawerHeading,
   DrawerInfo,
@@ -63,14 +64,16 @@ export function NewRecordDrawer({ state, close, save }: NewRecordDrawerProps) {
         <small>Eksiksiz bilgilerle güvenli biçimde oluşturun.</small>
       </DrawerHeading>
       <form onSubmit={submit}>
-        <SelectField caption="Kayıt türü" value={values.kind} onChange={(kind) => chooseKind(kind as NewRecordKind)}>
-          {KINDS.map((entry) => (
-            <option key={entry.kind} value={entry.kind}>
-              {entry.label}
-            </option>
-          ))}
-        </SelectField>
-        <chosen.Section values={values} set={set} state={state} />
+        <DrawerFields locked={submission.locked}>
+          <SelectField caption="Kayıt türü" value={values.kind} onChange={(kind) => chooseKind(kind as NewRecordKind)}>
+            {KINDS.map((entry) => (
+              <option key={entry.kind} value={entry.kind}>
+                {entry.label}
+              </option>
+            ))}
+          </SelectField>
+          <chosen.Section values={values} set={set} state={state} />
+        </DrawerFields>
         <FormError text={submission.error} />
         <DrawerInfo icon={<ShieldCheck size={18} />}>Kayıt çevrimdışı çalışır ve yalnızca bu cihazda saklanır.</DrawerInfo>
         <DrawerActions close={close}>

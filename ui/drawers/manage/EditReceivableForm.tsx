@@ -5,6 +5,7 @@ import {
   ChoiceRow,
   CurrencyField,
   DrawerActions,
+  DrawerFields,
   Field,
   FormError,
   MoneyRow,
@@ -71,43 +72,45 @@ export function EditReceivableForm({ records, submission, close }: PanelProps<'r
 
   return (
     <form onSubmit={submit}>
-      <SectionTitle title="Pazaryeri kuralı" hint="Gelecek Excel aktarımlarında kullanılır" />
-      <div className="form-grid form-grid--two">
-        <Field caption="Pazaryeri adı">
-          <input type="text" required value={values.marketplaceName} onChange={onText(set('marketplaceName'))} />
-        </Field>
-        <WeekdayField caption="Haftalık ödeme günü" value={values.paymentWeekday} onChange={set('paymentWeekday')} />
-        <Field caption="Bekleme süresi">
-          <WholeNumberInput min={0} value={values.waitingDays} onChange={set('waitingDays')} />
-        </Field>
-        <StrategyField caption="Tatil kaydırma kuralı" value={values.shiftStrategy} onChange={set('shiftStrategy')} />
-        <Field caption="Pazaryeri notu" className="form-grid-span">
-          <textarea rows={2} value={values.marketplaceNote} onChange={onText(set('marketplaceNote'))} />
-        </Field>
-      </div>
-      <ChoiceRow
-        caption="Pazaryeri aktif"
-        explanation="Pasif kaydın geçmiş tahsilatları korunur."
-        checked={values.active}
-        onChange={set('active')}
-      />
-      <SectionTitle title="Tahsilat bilgileri" hint="Beklenen para girişi" />
-      <div className="form-grid form-grid--two">
-        <Field caption="Beklenen tahsilat">
-          <MoneyRow name="Beklenen tahsilat" currency={values.currency} value={values.amount} onChange={set('amount')} />
-        </Field>
-        <CurrencyField caption="Para birimi" label={String} value={values.currency} onChange={set('currency')} />
-        <Field caption="Beklenen tarih">
-          <input type="date" required value={values.expectedDate} onChange={onText(set('expectedDate'))} />
-        </Field>
-        <SelectField caption="Tarih kesinliği" value={values.certainty} onChange={(text) => set('certainty')(text as Certainty)}>
-          <option value="estimated">Tahmini</option>
-          <option value="confirmed">Kesinleşti</option>
-        </SelectField>
-        <Field caption="Açıklama" className="form-grid-span">
-          <input type="text" required value={values.description} onChange={onText(set('description'))} />
-        </Field>
-      </div>
+      <DrawerFields locked={submission.locked}>
+        <SectionTitle title="Pazaryeri kuralı" hint="Gelecek Excel aktarımlarında kullanılır" />
+        <div className="form-grid form-grid--two">
+          <Field caption="Pazaryeri adı">
+            <input type="text" required value={values.marketplaceName} onChange={onText(set('marketplaceName'))} />
+          </Field>
+          <WeekdayField caption="Haftalık ödeme günü" value={values.paymentWeekday} onChange={set('paymentWeekday')} />
+          <Field caption="Bekleme süresi">
+            <WholeNumberInput min={0} value={values.waitingDays} onChange={set('waitingDays')} />
+          </Field>
+          <StrategyField caption="Tatil kaydırma kuralı" value={values.shiftStrategy} onChange={set('shiftStrategy')} />
+          <Field caption="Pazaryeri notu" className="form-grid-span">
+            <textarea rows={2} value={values.marketplaceNote} onChange={onText(set('marketplaceNote'))} />
+          </Field>
+        </div>
+        <ChoiceRow
+          caption="Pazaryeri aktif"
+          explanation="Pasif kaydın geçmiş tahsilatları korunur."
+          checked={values.active}
+          onChange={set('active')}
+        />
+        <SectionTitle title="Tahsilat bilgileri" hint="Beklenen para girişi" />
+        <div className="form-grid form-grid--two">
+          <Field caption="Beklenen tahsilat">
+            <MoneyRow name="Beklenen tahsilat" currency={values.currency} value={values.amount} onChange={set('amount')} />
+          </Field>
+          <CurrencyField caption="Para birimi" label={String} value={values.currency} onChange={set('currency')} />
+          <Field caption="Beklenen tarih">
+            <input type="date" required value={values.expectedDate} onChange={onText(set('expectedDate'))} />
+          </Field>
+          <SelectField caption="Tarih kesinliği" value={values.certainty} onChange={(text) => set('certainty')(text as Certainty)}>
+            <option value="estimated">Tahmini</option>
+            <option value="confirmed">Kesinleşti</option>
+          </SelectField>
+          <Field caption="Açıklama" className="form-grid-span">
+            <input type="text" required value={values.description} onChange={onText(set('description'))} />
+          </Field>
+        </div>
+      </DrawerFields>
       <FormError text={submission.error} />
       <DrawerActions close={close}>
         <SubmitButton icon={<Save size={17} />} label="Değişiklikleri kaydet" busy={submission.busy} />

@@ -1,7 +1,16 @@
 import { Check, ReceiptText } from 'lucide-react';
 import type { FormEvent } from 'react';
 import { addPayment, formatMoney, parseMoneyInput } from '../../engine';
-import { DrawerActions, Field, FormError, MoneyRow, SubmitButton, onText, useFormValues } from '../../shell/drawer';
+import {
+  DrawerActions,
+  DrawerFields,
+  Field,
+  FormError,
+  MoneyRow,
+  SubmitButton,
+  onText,
+  useFormValues,
+} from '../../shell/drawer';
 import { todayIso } from '../../state/days';
 import type { PanelProps } from './panelProps';
 import { PaymentHistory } from './PaymentHistory';
@@ -34,27 +43,29 @@ export function PaymentForm({ records, target, submission, close }: PanelProps) 
 
   return (
     <form onSubmit={submit}>
-      <div className="balance-summary">
-        <ReceiptText size={20} />
-        <div>
-          <span>KALAN {words.remaining}</span>
-          <strong>{formatMoney(view.remainingMinor, view.currency)}</strong>
+      <DrawerFields locked={submission.locked}>
+        <div className="balance-summary">
+          <ReceiptText size={20} />
+          <div>
+            <span>KALAN {words.remaining}</span>
+            <strong>{formatMoney(view.remainingMinor, view.currency)}</strong>
+          </div>
         </div>
-      </div>
-      <div className="form-grid form-grid--two">
-        <Field caption={words.amount}>
-          <MoneyRow name={words.amount} currency={view.currency} value={values.amount} onChange={set('amount')} autoFocus />
-        </Field>
-        <Field caption={words.date}>
-          <input type="date" required value={values.date} onChange={onText(set('date'))} />
-        </Field>
-        {!collection && (
-          <Field caption="Not (isteğe bağlı)" className="form-grid-span">
-            <input type="text" placeholder="Örn. banka havalesi" value={values.note} onChange={onText(set('note'))} />
+        <div className="form-grid form-grid--two">
+          <Field caption={words.amount}>
+            <MoneyRow name={words.amount} currency={view.currency} value={values.amount} onChange={set('amount')} autoFocus />
           </Field>
-        )}
-      </div>
-      <PaymentHistory title={words.history} entries={view.history} currency={view.currency} />
+          <Field caption={words.date}>
+            <input type="date" required value={values.date} onChange={onText(set('date'))} />
+          </Field>
+          {!collection && (
+            <Field caption="Not (isteğe bağlı)" className="form-grid-span">
+              <input type="text" placeholder="Örn. banka havalesi" value={values.note} onChange={onText(set('note'))} />
+            </Field>
+          )}
+        </div>
+        <PaymentHistory title={words.history} entries={view.history} currency={view.currency} />
+      </DrawerFields>
       <FormError text={submission.error} />
       <DrawerActions close={close}>
         <SubmitButton icon={<Check size={17} />} label={words.submit} busy={submission.busy} />

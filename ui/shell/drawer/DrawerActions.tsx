@@ -17,6 +17,15 @@ export function DrawerActions({ close, children }: DrawerActionsProps) {
   );
 }
 
+/** A form's fields, which take no edits while `locked`. */
+export function DrawerFields({ locked, children }: { locked: boolean; children: ReactNode }) {
+  return (
+    <fieldset className="drawer-fields" disabled={locked}>
+      {children}
+    </fieldset>
+  );
+}
+
 interface SubmitButtonProps {
   icon: ReactNode;
   label: string;

@@ -1,7 +1,7 @@
 // The drawer frame and the form inputs that the record drawers and the import drawer share.
 
 export { DrawerFrame, DrawerHeading } from './DrawerFrame';
-export { DrawerActions, SubmitButton } from './DrawerActions';
+export { DrawerActions, DrawerFields, SubmitButton } from './DrawerActions';
 export * from './fields';
 export * from './formText';
 export { useFormValues, type SetValue } from './useFormValues';

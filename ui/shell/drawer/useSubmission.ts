@@ -103,5 +103,11 @@ export function useSubmission({ state, save, close, clearsError = false }: Submi
     submit,
     /** The state before a change whose save failed, for a panel whose record the change removed. */
     stateBeforeFailedSave: unsaved?.base,
+    /**
+     * True once a save failed: a further press saves the change already
+     * made, so the fields that made it no longer take edits that would not
+     * be saved.
+     */
+    locked: unsaved !== undefined,
   };
 }
