@@ -1,6 +1,11 @@
 #include "startup_backup.hpp"
 
 #include <set>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +84,37 @@ TEST(StartupBackup, AfterAnInterruptedStartKeepsEarlierCopiesAndAddsTheMissingOn
 
   EXPECT_EQ(read_file(version_folder(folder) / "pelvar.db"), "copy from the interrupted start");
   EXPECT_EQ(read_file(version_folder(folder) / "pelvar.db-shm"), "index");
+  EXPECT_EQ(read_file(version_folder(folder) / ".complete"), marker_text);
+}
+
+// The pid of a process that has ended.
+pid_t ended_process() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(StartupBackup, RemovesOnlyTheTemporariesThatAnEndedStartLeftBehind) {
+  TempFolder folder;
+  write_file(folder / "pelvar.db", "current database");
+  fs::create_directories(version_folder(folder));
+  write_file(version_folder(folder) / "pelvar.db", "copy from the interrupted start");
+  const std::string dead = std::to_string(ended_process());
+  const std::string alive = std::to_string(::getpid());
+  // Left by a start that was killed while copying, in both layouts our writes have used.
+  const std::vector<std::string> stale = {".pelvar-tmp-" + dead + "-0", ".pelvar.db-wal.pelvar-tmp-" + dead + "-3"};
+  // Not ours to remove: a write still in progress, and files that merely look alike.
+  const std::vector<std::string> kept = {".pelvar-tmp-" + alive + "-9", ".pelvar-tmp-notes", "pelvar-tmp-" + dead + "-1",
+                                         ".pelvar-tmp-" + dead + "-1.json"};
+  for (const auto& name : stale) write_file(version_folder(folder) / name, "half a copy");
+  for (const auto& name : kept) write_file(version_folder(folder) / name, "someone's");
+
+  ASSERT_EQ(backup_database_before_upgrade(folder.path(), "0.1.1"), std::nullopt);
+
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(version_folder(folder) / name)) << name;
+  for (const auto& name : kept) EXPECT_EQ(read_file(version_folder(folder) / name), "someone's") << name;
+  EXPECT_EQ(read_file(version_folder(folder) / "pelvar.db"), "copy from the interrupted start");
   EXPECT_EQ(read_file(version_folder(folder) / ".complete"), marker_text);
 }
 

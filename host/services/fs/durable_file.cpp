@@ -2,15 +2,22 @@
 
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <string>
+#include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pelvar::services {
 
 namespace {
+
+constexpr std::string_view temporary_marker = ".pelvar-tmp-";
+constexpr int max_link_hops = 40;  // as the kernel allows when it resolves a path
 
 // Writes all of `data`, retrying short writes and interrupted calls.
 Error write_all(int fd, const char* data, std::size_t size) {
@@ -26,12 +33,60 @@ Error write_all(int fd, const char* data, std::size_t size) {
   return std::nullopt;
 }
 
-// A name beside the target that no other writer in this process uses at the same time.
-std::filesystem::path temporary_sibling(const std::filesystem::path& target) {
+// A name in `folder` that no other writer uses at the same time: the process and a counter, of
+// a fixed length whatever the target's name, so the longest name a folder allows stays writable.
+// Earlier writes put the target's name in front of the marker; the stale-file sweep knows both.
+std::filesystem::path temporary_in(const std::filesystem::path& folder) {
   static std::atomic<unsigned> counter{0};
-  const std::string suffix =
-      ".pelvar-tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  return target.parent_path() / ("." + target.filename().string() + suffix);
+  return folder / (std::string(temporary_marker) + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+}
+
+bool all_digits(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+// The writing process of one of our temporaries, or 0 when `name` is not one.
+pid_t temporary_owner(std::string_view name) {
+  const auto marker = name.rfind(temporary_marker);
+  if (!name.starts_with('.') || marker == std::string_view::npos) return 0;
+  const std::string_view tail = name.substr(marker + temporary_marker.size());
+  const auto dash = tail.find('-');
+  if (dash == std::string_view::npos || !all_digits(tail.substr(0, dash)) || !all_digits(tail.substr(dash + 1))) {
+    return 0;
+  }
+  return static_cast<pid_t>(std::stol(std::string(tail.substr(0, dash))));
+}
+
+// Removes the temporaries that writers which no longer run left in `folder` when they were cut
+// off (where unnamed files are not available). Only plain files named by our own pattern whose
+// process is gone; a write of another running instance keeps its file.
+void remove_stale_temporaries(const std::filesystem::path& folder) {
+  std::error_code code;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, code)) {
+    const pid_t owner = temporary_owner(entry.path().filename().native());
+    if (owner <= 0 || !entry.is_regular_file(code) || entry.is_symlink(code)) continue;
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    ::unlink(entry.path().c_str());
+  }
+}
+
+// The file that `path` names once every link on the way is followed; a link that points
+// nowhere yet gives the file it would create.
+Outcome<std::filesystem::path> final_target(std::filesystem::path path) {
+  for (int hops = 0; hops < max_link_hops; ++hops) {
+    std::error_code code;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, code))) {
+      return Outcome<std::filesystem::path>::ok(std::move(path));
+    }
+    const std::filesystem::path next = std::filesystem::read_symlink(path, code);
+    if (code) return Outcome<std::filesystem::path>::fail("could not read the link " + path.string() + ": " + code.message());
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return Outcome<std::filesystem::path>::fail("too many levels of links at " + path.string());
 }
 
 Error sync_folder(const std::filesystem::path& folder) {
@@ -43,25 +98,68 @@ Error sync_folder(const std::filesystem::path& folder) {
   return error;
 }
 
+Error write_and_sync(int fd, const std::filesystem::path& shown_as, const ContentWriter& write) {
+  Error error = write(fd);
+  if (!error && ::fsync(fd) != 0) error = system_error_text("could not sync " + shown_as.string());
+  if (::close(fd) != 0 && !error) error = system_error_text("could not close " + shown_as.string());
+  return error;
+}
+
+struct Attempt {
+  bool possible = true;  // false: the folder's file system has no unnamed files; nothing was written
+  Error error;
+};
+
+// Writes the content into a file without a name in `folder`, which vanishes with the process if
+// the write is cut off, and gives it the name `temporary` only once it is complete and synced.
+Attempt write_unnamed(const std::filesystem::path& folder, const std::filesystem::path& temporary,
+                      const ContentWriter& write, mode_t mode) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd < 0) return {false, std::nullopt};
+  Error error = write(fd);
+  if (!error && ::fsync(fd) != 0) error = system_error_text("could not sync a new file in " + folder.string());
+  if (!error) {
+    // Naming an unnamed file goes through its /proc entry, which needs no privilege.
+    const std::string handle = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, handle.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      ::close(fd);
+      return {false, std::nullopt};
+    }
+  }
+  ::close(fd);
+  return {true, error};
+}
+
+// The same with a named temporary file, for file systems without unnamed files.
+Error write_named(const std::filesystem::path& temporary, const ContentWriter& write, mode_t mode) {
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) return system_error_text("could not create " + temporary.string());
+  Error error = write_and_sync(fd, temporary, write);
+  if (error) ::unlink(temporary.c_str());
+  return error;
+}
+
 }  // namespace
 
 Error replace_file_durably(const std::filesystem::path& target, const ContentWriter& write,
                            mode_t mode) {
-  const std::filesystem::path temporary = temporary_sibling(target);
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0) return system_error_text("could not create " + temporary.string());
+  const Outcome<std::filesystem::path> file = final_target(target);
+  if (!file.succeeded()) return file.error;
+  const std::filesystem::path folder = file.value->parent_path();
+  remove_stale_temporaries(folder);
 
-  Error error = write(fd);
-  if (!error && ::fsync(fd) != 0) error = system_error_text("could not sync " + temporary.string());
-  if (::close(fd) != 0 && !error) error = system_error_text("could not close " + temporary.string());
-  if (!error && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    error = system_error_text("could not replace " + target.string());
+  const std::filesystem::path temporary = temporary_in(folder);
+  const Attempt unnamed = write_unnamed(folder, temporary, write, mode);
+  if (unnamed.error) return unnamed.error;
+  if (!unnamed.possible) {
+    if (auto error = write_named(temporary, write, mode)) return error;
   }
-  if (error) {
+  if (::rename(temporary.c_str(), file.value->c_str()) != 0) {
+    Error error = system_error_text("could not replace " + file.value->string());
     ::unlink(temporary.c_str());
     return error;
   }
-  return sync_folder(target.parent_path());
+  return sync_folder(folder);
 }
 
 ContentWriter bytes_writer(std::string_view bytes) {

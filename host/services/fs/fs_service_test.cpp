@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
+#include <glib.h>
+
 #include <gtest/gtest.h>
 
 #include "services/dialog/dialog_service.hpp"
@@ -119,6 +123,59 @@ TEST_F(FileServices, AWriteReplacesTheFileWholeOrLeavesItAlone) {
   std::vector<std::string> entries;
   for (const auto& entry : fs::directory_iterator(folder_.path())) entries.push_back(entry.path().filename());
   EXPECT_EQ(entries, std::vector<std::string>{picked_.filename().string()});
+}
+
+// The picked path is a link to the file that holds the backup: the write lands in that file,
+// replaced whole in its own folder, and the link stays a link to it.
+TEST_F(FileServices, AWriteThroughALinkReplacesTheFileItPointsTo) {
+  const fs::path kept = folder_ / "kept";
+  fs::create_directory(kept);
+  const struct {
+    const char* name;
+    fs::path link_text;    // what the picked link holds
+    fs::path file;         // the file the write must land in
+    bool file_exists;
+  } cases[] = {
+      {"relative link into another folder", "kept/asıl.json", kept / "asıl.json", true},
+      {"absolute link", kept / "mutlak.json", kept / "mutlak.json", true},
+      {"link to a link", "zincir-ara.json", kept / "zincir.json", true},
+      {"link to a file not yet written", "kept/yeni.json", kept / "yeni.json", false},
+  };
+  fs::create_symlink(kept / "zincir.json", folder_ / "zincir-ara.json");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.file_exists) write_file(c.file, "earlier backup");
+    fs::remove(picked_);
+    fs::create_symlink(c.link_text, picked_);
+    allowed_->allow(picked_.string());
+
+    const InvokeResponse written = write(picked_encoded_, "new backup");
+    ASSERT_EQ(written.kind, InvokeResponse::Kind::Json) << written.error;
+    ASSERT_TRUE(fs::is_symlink(picked_));
+    EXPECT_EQ(fs::read_symlink(picked_), c.link_text);
+    EXPECT_EQ(read_file(c.file), "new backup");
+    EXPECT_EQ(read(picked_.string()).bytes, "new backup");
+  }
+  std::vector<std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(folder_.path())) {
+    entries.push_back(entry.path().lexically_relative(folder_.path()));
+  }
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"Yedek dosyası ğ.json", "kept", "kept/asıl.json",
+                                               "kept/mutlak.json", "kept/yeni.json", "kept/zincir.json",
+                                               "zincir-ara.json"}));
+}
+
+// A file system allows names of up to 255 bytes; the write must reach every one of them.
+TEST_F(FileServices, AFileWithTheLongestNameTheFolderAllowsCanBeWritten) {
+  const std::string name = std::string(245, 'y') + "ğ.json";  // 253 bytes
+  const fs::path path = folder_ / name;
+  allowed_->allow(path.string());
+  gchar* encoded = g_uri_escape_string(path.c_str(), "/", FALSE);
+  const InvokeResponse written = write(encoded, "long name");
+  g_free(encoded);
+  ASSERT_EQ(written.kind, InvokeResponse::Kind::Json) << written.error;
+  EXPECT_EQ(read_file(path), "long name");
 }
 
 }  // namespace

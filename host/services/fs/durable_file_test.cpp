@@ -1,0 +1,54 @@
+// A write that is cut off by the end of its process leaves nothing behind but the file as it was.
+#include "services/fs/durable_file.hpp"
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "services/testing.hpp"
+
+namespace pelvar::services {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DurableFile, AWriteKilledHalfwayLeavesNoTemporaryFile) {
+  testing::TempFolder folder;
+  const int probe = ::open(folder.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (probe < 0) GTEST_SKIP() << "this file system has no unnamed files";
+  ::close(probe);
+  const fs::path target = folder / "pelvar.db";
+  testing::write_file(target, "the earlier copy");
+
+  const pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    // Writes 4 MiB of the new content, then the process is killed before the write completes.
+    const std::string chunk(1 << 20, 'n');
+    replace_file_durably(target, [&chunk](int fd) -> Error {
+      for (int i = 0; i < 4; ++i) {
+        if (::write(fd, chunk.data(), chunk.size()) < 0) ::_exit(2);
+      }
+      ::raise(SIGKILL);
+      return std::nullopt;
+    });
+    ::_exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was to be killed, not to end on its own";
+
+  std::vector<std::string> entries;
+  for (const auto& entry : fs::directory_iterator(folder.path())) entries.push_back(entry.path().filename());
+  EXPECT_EQ(entries, std::vector<std::string>{"pelvar.db"});
+  EXPECT_EQ(testing::read_file(target), "the earlier copy");
+}
+
+}  // namespace
+}  // namespace pelvar::services
