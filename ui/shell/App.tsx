@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useMemo, useRef, useState } from 'react';
 import { ManageRecordDrawer } from '../drawers/ManageRecordDrawer';
 import { NewRecordDrawer } from '../drawers/NewRecordDrawer';
 import { OrderImportDrawer } from '../import/OrderImportDrawer';
@@ -87,6 +87,7 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
   const [manageTarget, manage] = useState<ManageTarget>();
   const [importOpen, setImportOpen] = useState(false);
   const onImport = useCallback(() => setImportOpen(true), []);
+  const menuButton = useRef<HTMLButtonElement>(null);
   const transactions = useTransactions(state, today);
   const overdueCount = useMemo(() => transactions?.filter((row) => row.status === 'overdue').length ?? 0, [transactions]);
 
@@ -103,12 +104,14 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
         open={sidebarOpen}
         close={() => setSidebarOpen(false)}
         overdueCount={overdueCount}
+        menuButton={menuButton}
       />
       <div className="workspace">
         <TopBar
           title={pageTitle(currentPage)}
           today={today}
           openMenu={() => setSidebarOpen(true)}
+          menuButton={menuButton}
           openNewRecord={() => setNewRecordOpen(true)}
         />
         {/* The update banner stands here, between the top bar and the page. */}

@@ -1,5 +1,7 @@
 import { Settings, ShieldCheck, X } from 'lucide-react';
+import type { RefObject } from 'react';
 import { NAV_ITEMS, SETTINGS_LABEL, type PageId } from './navigation';
+import { useOverlaySidebar } from './useOverlaySidebar';
 
 interface SidebarProps {
   currentPage: PageId;
@@ -8,13 +10,26 @@ interface SidebarProps {
   close: () => void;
   /** Overdue transactions of every day and direction; no badge at 0. */
   overdueCount: number;
+  /** Where focus goes back when the narrow-screen sidebar closes. */
+  menuButton: RefObject<HTMLButtonElement | null>;
 }
 
 const navClass = (active: boolean) => (active ? 'nav-item nav-item--active' : 'nav-item');
 
-export function Sidebar({ currentPage, navigate, open, close, overdueCount }: SidebarProps) {
+/** The number is for the eye; a screen reader hears what it counts. */
+function OverdueBadge({ count }: { count: number }) {
   return (
-    <aside className={open ? 'sidebar sidebar--open' : 'sidebar'}>
+    <>
+      <small aria-hidden="true">{count}</small>
+      <span className="sr-only">{count} gecikmiş işlem</span>
+    </>
+  );
+}
+
+export function Sidebar({ currentPage, navigate, open, close, overdueCount, menuButton }: SidebarProps) {
+  const overlay = useOverlaySidebar(open, menuButton);
+  return (
+    <aside ref={overlay.ref} inert={overlay.inert} className={open ? 'sidebar sidebar--open' : 'sidebar'}>
       <div className="brand-lockup">
         <span className="brand-mark" aria-hidden="true">
           PV
@@ -33,7 +48,7 @@ export function Sidebar({ currentPage, navigate, open, close, overdueCount }: Si
           <button key={id} type="button" className={navClass(id === currentPage)} onClick={() => navigate(id)}>
             <Icon size={19} strokeWidth={1.8} />
             {label}
-            {id === 'dashboard' && overdueCount > 0 && <small>{overdueCount}</small>}
+            {id === 'dashboard' && overdueCount > 0 && <OverdueBadge count={overdueCount} />}
           </button>
         ))}
       </nav>

@@ -1,4 +1,5 @@
 import { Bell, Menu, Plus, Search } from 'lucide-react';
+import type { RefObject } from 'react';
 import { formatDay } from '../state/days';
 import type { IsoDay } from '../state/types';
 
@@ -6,14 +7,16 @@ interface TopBarProps {
   title: string;
   today: IsoDay;
   openMenu: () => void;
+  /** Focus returns here when the narrow-screen sidebar closes. */
+  menuButton: RefObject<HTMLButtonElement | null>;
   openNewRecord: () => void;
 }
 
-export function TopBar({ title, today, openMenu, openNewRecord }: TopBarProps) {
+export function TopBar({ title, today, openMenu, menuButton, openNewRecord }: TopBarProps) {
   return (
     <header className="topbar">
       <div className="topbar-title">
-        <button type="button" className="icon-button menu-button" aria-label="Menüyü aç" onClick={openMenu}>
+        <button ref={menuButton} type="button" className="icon-button menu-button" aria-label="Menüyü aç" onClick={openMenu}>
           <Menu size={21} />
         </button>
         <div>

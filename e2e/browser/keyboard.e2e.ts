@@ -1,0 +1,88 @@
+// The shell as a keyboard and screen-reader user meets it: what Tab reaches,
+// what Chromium's own accessibility tree exposes, and where focus goes when
+// the narrow-screen sidebar opens and closes.
+import type { Page } from 'playwright-core';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { newSession, openDashboard, withServedBrowser, type Session } from './harness';
+
+const served = withServedBrowser();
+let session: Session;
+let page: Page;
+
+beforeEach(async () => {
+  session = await newSession(served.browser);
+  page = session.page;
+  await openDashboard(page, served.origin);
+});
+
+afterEach(() => session.context.close());
+
+/** The names of the buttons in the accessibility tree that assistive technology reads. */
+async function exposedButtons(target: Page): Promise<string[]> {
+  const cdp = await target.context().newCDPSession(target);
+  const { nodes } = (await cdp.send('Accessibility.getFullAXTree')) as {
+    nodes: Array<{ ignored: boolean; role?: { value: string }; name?: { value: string } }>;
+  };
+  await cdp.detach();
+  return nodes.filter((node) => !node.ignored && node.role?.value === 'button').map((node) => node.name?.value ?? '');
+}
+
+/** The focused control's label (its own text, badges aside) and whether it sits in the sidebar. */
+function focused(target: Page): Promise<{ name: string; inSidebar: boolean }> {
+  return target.evaluate(() => {
+    const element = document.activeElement!;
+    const ownText = [...element.childNodes].filter((node) => node.nodeType === Node.TEXT_NODE);
+    return {
+      name: element.getAttribute('aria-label') ?? ownText.map((node) => node.textContent).join('').trim(),
+      inSidebar: element.closest('.sidebar') !== null,
+    };
+  });
+}
+
+const sidebarInert = () => page.locator('.sidebar').evaluate((el) => (el as HTMLElement).inert);
+
+describe('the sidebar for the keyboard', () => {
+  it.each([
+    ['beside the page, the first stop is the navigation', 1280, { name: 'Genel Bakış', inSidebar: true }, false],
+    ['closed over a narrow page, Tab skips it', 820, { name: 'Menüyü aç', inSidebar: false }, true],
+    ['closed at the narrowest width, Tab skips it', 320, { name: 'Menüyü aç', inSidebar: false }, true],
+  ])('%s (%i pixels)', async (_, width, firstStop, inert) => {
+    await page.setViewportSize({ width, height: 900 });
+    await page.keyboard.press('Tab');
+    expect(await focused(page)).toEqual(firstStop);
+    expect(await sidebarInert()).toBe(inert);
+    expect((await exposedButtons(page)).includes('Kredi Kartları')).toBe(!inert);
+  });
+
+  it.each([
+    ['its close button', 'Menüyü kapat', 'Genel Bakış'],
+    ['going to a page', 'Kredi Kartları', 'Kredi Kartları'],
+  ])('opens with focus inside and, closed by %s, hands focus back to the menu button', async (_, control, title) => {
+    await page.setViewportSize({ width: 820, height: 900 });
+    await page.getByRole('button', { name: 'Menüyü aç' }).focus();
+    await page.keyboard.press('Enter');
+
+    await expect.poll(() => focused(page).then((f) => f.inSidebar)).toBe(true);
+    expect(await sidebarInert()).toBe(false);
+    expect(await exposedButtons(page)).toContain('Kredi Kartları');
+    // Tab moves on inside the opened sidebar, towards the control that closes it.
+    for (let presses = 0; (await focused(page)).name !== control; presses++) {
+      expect(presses, `Tab never reached ${control}`).toBeLessThan(10);
+      expect((await focused(page)).inSidebar).toBe(true);
+      await page.keyboard.press('Tab');
+    }
+    await page.keyboard.press('Enter');
+
+    await expect.poll(() => focused(page)).toEqual({ name: 'Menüyü aç', inSidebar: false });
+    expect(await sidebarInert()).toBe(true);
+    expect(await page.locator('.topbar-title span').innerText()).toBe(title);
+  });
+});
+
+describe('the overdue badge for a screen reader', () => {
+  it('reads as a count of overdue items while showing only the number', async () => {
+    expect(await page.locator('.nav-item small').innerText()).toBe('1');
+    const names = await exposedButtons(page);
+    expect(names.find((name) => name.startsWith('Genel Bakış'))).toBe('Genel Bakış 1 gecikmiş işlem');
+  });
+});
