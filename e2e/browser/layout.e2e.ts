@@ -191,7 +191,8 @@ describe('the toast', () => {
 
   it.each([320, 360, 520, 1280])('keeps its margins and an unbroken undo button at %i pixels', async (width) => {
     await toastPage.setViewportSize({ width, height: 700 });
-    const placement = await toastPage.locator('.toast').evaluate((toast) => {
+    const placement = await toastPage.locator('.toast').evaluate(async (toast) => {
+      await Promise.all(toast.getAnimations().map((animation) => animation.finished));
       const box = toast.getBoundingClientRect();
       const undo = document.createRange();
       undo.selectNodeContents(toast.querySelector('button')!);
