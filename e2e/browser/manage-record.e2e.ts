@@ -61,6 +61,40 @@ describe('the manage drawer', () => {
     expect(state.dealers.find((dealer) => dealer.id === 'dealer-nova')).toMatchObject({ note: 'Navlun' });
   });
 
+  it('edits a card with its newest statement, and a card without statements with the notice in their place', async () => {
+    const title = 'Kart kaydını düzenle';
+    await press('Kredi Kartları', 'World Business kaydını düzenle');
+    const names = ['Banka', 'Kart adı', 'Son dört hane', 'Kart limiti', 'Hesap kesim günü', 'Son ödeme günü'];
+    const statementNames = ['Hesap kesim tarihi', 'Son ödeme tarihi', 'Ekstre tutarı', 'Güncel borç', 'Asgari ödeme'];
+    expect(await values(title, [...names, ...statementNames])).toEqual([
+      'Yapı Kredi', 'World Business', '4821', '180000.00', '28', '8',
+      '2026-06-28', '2026-07-13', '42500.00', '48940.00', '8500.00',
+    ]);
+    await drawer(title).getByLabel('Güncel borç').fill('50.000,00');
+    await drawer(title).getByLabel('Kart aktif').uncheck();
+    await saveAndClose(title, 'Değişiklikleri kaydet');
+    let state = await stored();
+    expect(state.cards.find((card) => card.id === 'card-world')).toMatchObject({ active: false, limitMinor: 18_000_000 });
+    expect(state.statements.find((statement) => statement.id === 'stmt-world')).toMatchObject({
+      statementMinor: 4_250_000, currentMinor: 5_000_000, minimumMinor: 850_000,
+    });
+
+    // Axess without its only statement.
+    state.statements = state.statements.filter((statement) => statement.cardId !== 'card-axess');
+    await page.evaluate((text) => localStorage.setItem('pelvar:v1', text), JSON.stringify(state));
+    await page.reload();
+    await press('Kredi Kartları', 'Axess kaydını düzenle');
+    expect(await drawer(title).locator('.drawer-info').innerText()).toBe(
+      'Bu karta henüz ekstre eklenmedi. “Yeni kayıt” menüsünden kart dönemi oluşturabilirsiniz.',
+    );
+    expect(await drawer(title).getByLabel('Ekstre tutarı').count()).toBe(0);
+    await drawer(title).getByLabel('Kart limiti').fill('100000');
+    await saveAndClose(title, 'Değişiklikleri kaydet');
+    const after = await stored();
+    expect(after.cards.find((card) => card.id === 'card-axess')).toMatchObject({ limitMinor: 10_000_000 });
+    expect(after.statements).toEqual(state.statements);
+  });
+
   it('opens a receivable stored without a certainty as confirmed, and an unchanged save keeps every amount', async () => {
     await press('Pazaryerleri', 'N11 tahsilatını düzenle');
     const title = 'Tahsilatı düzenle';
