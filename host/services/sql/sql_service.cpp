@@ -33,15 +33,17 @@ bool reserved_name(std::string_view name) {
 }
 
 // Whether an entry already at `file` is something other than a database: anything but a plain
-// file that is empty (a database that was never written) or starts with SQLite's header.
+// file (or a link to one, as a user who keeps the database on another disk has) that is empty (a
+// database that was never written) or starts with SQLite's header. A link that leads nowhere
+// counts as other: opening it would create a file wherever it points.
 bool holds_other_entry(const std::filesystem::path& file) {
   struct stat info {};
   if (::lstat(file.c_str(), &info) != 0) return false;  // nothing there yet
-  if (!S_ISREG(info.st_mode)) return true;
+  if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
   if (info.st_size == 0) return false;
   constexpr std::string_view header("SQLite format 3\0", 16);
   std::array<char, header.size()> start{};
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return true;
   const ssize_t got = ::read(fd, start.data(), start.size());
   ::close(fd);

@@ -23,8 +23,9 @@ using MigrationMap = std::map<std::string, std::vector<migrations::SchemaMigrati
 // bare file name (no folder separators, not "." or ".."), so that SQL sent over the bridge can
 // reach no file but the application's own databases. The name must not be one the folder keeps
 // for itself ("backups", a database's "-wal", "-shm" or "-journal" companion) nor name an entry
-// there that is not a database (a folder, a link, any other file): a database made in their place
-// would stop the application from starting or overwrite what they hold.
+// there that is not a database (a folder, any other file, a link to either or to nothing): a
+// database made in their place would stop the application from starting or overwrite what they
+// hold.
 Outcome<std::filesystem::path> database_file(const std::string& url,
                                              const std::filesystem::path& folder);
 

@@ -149,23 +149,28 @@ TEST_F(SqlServiceTest, OnlyBareNamesInsideTheApplicationFolderCanBeLoaded) {
 TEST_F(SqlServiceTest, NamesOfTheApplicationFolderOwnEntriesCannotBeLoaded) {
   fs::create_directories(app_folder());
   testing::write_file(app_folder() / "notes.txt", "not a database");
-  testing::write_file(temp_.path() / "outside.db", "");
-  fs::create_symlink(temp_.path() / "outside.db", app_folder() / "link.db");
+  testing::write_file(temp_.path() / "outside.txt", "not a database either");
+  fs::create_symlink(temp_.path() / "outside.txt", app_folder() / "link.db");
+  fs::create_symlink(temp_.path() / "nowhere.db", app_folder() / "dangling.db");
   fs::create_directory(app_folder() / "folder.db");
   for (const std::string name : {"backups", "pelvar.db-wal", "pelvar.db-shm", "pelvar.db-journal", "other.db-wal",
-                                 "notes.txt", "link.db", "folder.db"}) {
+                                 "notes.txt", "link.db", "dangling.db", "folder.db"}) {
     EXPECT_EQ(error_of(call(*service_, "load", {{"db", "sqlite:" + name}})),
               "database name collides with the application folder's own entries: sqlite:" + name);
   }
   EXPECT_EQ(testing::read_file(app_folder() / "notes.txt"), "not a database");
-  EXPECT_EQ(fs::file_size(temp_.path() / "outside.db"), 0u);
+  EXPECT_EQ(testing::read_file(temp_.path() / "outside.txt"), "not a database either");
+  EXPECT_FALSE(fs::exists(temp_.path() / "nowhere.db"));
   EXPECT_FALSE(fs::exists(app_folder() / "backups"));
   EXPECT_FALSE(fs::exists(app_folder() / "other.db-wal"));
 
-  // The database itself, also as the empty file an interrupted first load leaves, and a new one.
-  testing::write_file(app_folder() / "pelvar.db", "");
+  // The database itself, here an empty file (as an interrupted first load leaves it) kept on
+  // another disk behind a link, and a new database.
+  testing::write_file(temp_.path() / "elsewhere.db", "");
+  fs::create_symlink(temp_.path() / "elsewhere.db", app_folder() / "pelvar.db");
   ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
   ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
+  EXPECT_GT(fs::file_size(temp_.path() / "elsewhere.db"), 0u);
   EXPECT_EQ(call(*service_, "load", {{"db", "sqlite:other.db"}}).kind, InvokeResponse::Kind::Json);
 }
 
