@@ -1,18 +1,26 @@
 // The real desktop window: the interface served from the embedded assets, the bridge's refusals
 // as plain text, and asset responses without a content security policy.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 
 import { startDesktopHost, type DesktopHost } from './desktop-host';
 
 describe('desktop window', () => {
   let host: DesktopHost;
+  // The test build writes every navigation it refuses into this file.
+  const folder = mkdtempSync(path.join(tmpdir(), 'pelvar-window-'));
+  const refusedLog = path.join(folder, 'refused-navigations.txt');
+  const refused = () => (existsSync(refusedLog) ? readFileSync(refusedLog, 'utf8') : '');
 
   beforeAll(async () => {
-    host = await startDesktopHost();
+    host = await startDesktopHost({ PELVAR_TEST_NAVIGATION_LOG: refusedLog });
   });
 
   afterAll(async () => {
     await host?.stop();
+    rmSync(folder, { recursive: true, force: true });
   });
 
   it('loads the page shell from the embedded assets', async () => {
@@ -89,8 +97,11 @@ describe('desktop window', () => {
 
   // Last, since a failure would leave the page for the tests after it.
   it('never navigates to a file address, as a dropped file would ask', async () => {
-    // A browser-level navigation, like the one a file dropped on the web view starts.
-    await host.command('POST', '/url', { url: 'file:///etc/hostname' }).catch(() => undefined);
+    // A browser-level navigation, like the one a file dropped on the web view starts. A refused
+    // navigation never loads, so the driver's command would wait out its whole page-load timeout:
+    // it is left pending (it ends with the session) and the window's refusal is awaited instead.
+    void host.command('POST', '/url', { url: 'file:///etc/hostname' }).catch(() => undefined);
+    await vi.waitFor(() => expect(refused()).toBe('file:///etc/hostname\n'), { timeout: 20_000, interval: 100 });
     expect(await host.command('GET', '/url')).toBe('pelvar://localhost/index.html');
   });
 });

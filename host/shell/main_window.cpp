@@ -2,11 +2,23 @@
 
 #include <string>
 
+#ifdef PELVAR_TEST_HOOKS
+#include <fstream>
+#endif
+
 #include "shell/asset_scheme.hpp"
 
 namespace pelvar::shell {
 
 namespace {
+
+#ifdef PELVAR_TEST_HOOKS
+// Test builds only: a refused navigation ends no load the window could report, so a test waits
+// for this line instead of for a page that never comes.
+void record_refused_navigation(const gchar* uri) {
+  if (const char* log = g_getenv("PELVAR_TEST_NAVIGATION_LOG")) std::ofstream(log, std::ios::app) << uri << '\n';
+}
+#endif
 
 // A file dropped on the web view would navigate the page to its file: address. The interface
 // takes no dropped files, so such a navigation is ignored and the page stays.
@@ -17,6 +29,9 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (uri != nullptr && g_str_has_prefix(uri, "file:")) {
     webkit_policy_decision_ignore(decision);
+#ifdef PELVAR_TEST_HOOKS
+    record_refused_navigation(uri);
+#endif
     return TRUE;
   }
   return FALSE;
