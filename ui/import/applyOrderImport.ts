@@ -73,7 +73,11 @@ export function applyOrderImport(
   fileName: string,
   importedAt: string,
 ): { state: AppState; summary: ImportSummary } {
-  const next = structuredClone(state);
+  // A deep copy, except that the imported orders already stored are shared
+  // with the given state rather than cloned: an import only appends to that
+  // list and never changes a stored order, and cloning a hundred thousand of
+  // them would cost more than the whole import.
+  const next: AppState = { ...structuredClone({ ...state, importedOrders: [] }), importedOrders: state.importedOrders.slice() };
   const batchId = makePrefixedId('batch');
   const holidays = new Set(next.holidays.map((holiday) => holiday.date));
   const knownRefs = new Set(next.importedOrders.map((order) => order.externalRef));
@@ -81,6 +85,18 @@ export function applyOrderImport(
   const aliasKeys = new Set(next.marketplaceAliases.map((alias) => alias.key));
   const added: ImportedOrder[] = [];
   const groups = new Map<string, ReceivableGroup>();
+  // Orders of one rule share few base days: each payout day is worked out once.
+  const expectedDays = new Map<ImportMapping, Map<IsoDay, IsoDay>>();
+  const expectedDateOf = (rule: ImportMapping, baseDate: IsoDay): IsoDay => {
+    let days = expectedDays.get(rule);
+    if (!days) expectedDays.set(rule, (days = new Map()));
+    let day = days.get(baseDate);
+    if (day === undefined) {
+      day = computeExpectedDate(baseDate, rule.waitingDays, rule.paymentWeekday, rule.shiftStrategy, holidays);
+      days.set(baseDate, day);
+    }
+    return day;
+  };
   let duplicateOrders = 0;
   let skippedOrders = 0;
 
@@ -91,8 +107,7 @@ export function applyOrderImport(
     }
     const rule = rules.get(order.marketplaceKey);
     const baseDate = rule && resolveBaseDate(order, rule);
-    const expectedDate =
-      rule && baseDate && computeExpectedDate(baseDate, rule.waitingDays, rule.paymentWeekday, rule.shiftStrategy, holidays);
+    const expectedDate = rule && baseDate && expectedDateOf(rule, baseDate);
     // A payout day past the year 9999 is no day of the stored form either.
     if (!rule || !expectedDate || !ISO_DAY_PATTERN.test(expectedDate)) {
       skippedOrders++;

@@ -161,6 +161,13 @@ export function parseOrderRows(grid: SheetGrid): ParseResult {
   ) as Record<ImportField, number[]>;
   const orders: ParsedOrder[] = [];
   const issues: ImportIssue[] = [];
+  // A list names few marketplaces over many rows: each text is keyed once.
+  const keys = new Map<string, string>();
+  const keyOf = (raw: string) => {
+    let key = keys.get(raw);
+    if (key === undefined) keys.set(raw, (key = normalizeMarketplaceKey(raw)));
+    return key;
+  };
 
   for (let index = 1; index < grid.length; index++) {
     const row = grid[index] ?? [];
@@ -181,7 +188,7 @@ export function parseOrderRows(grid: SheetGrid): ParseResult {
     const order: ParsedOrder = {
       externalRef: textForm(reference).trim(),
       rawMarketplace,
-      marketplaceKey: normalizeMarketplaceKey(rawMarketplace),
+      marketplaceKey: keyOf(rawMarketplace),
       amountMinor,
       ...(orderDate !== undefined && { orderDate }),
       ...(addedDate !== undefined && { addedDate }),

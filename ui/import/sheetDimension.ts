@@ -13,10 +13,11 @@ export const CELL_OUTSIDE_SHEET_MESSAGE =
   'Excel dosyası okunamadı: bir hücre adresi çalışma sayfasının sınırı olan XFD1048576 hücresinin ötesinde.';
 
 // "<c" ending its name, then before the tag's ">" an attribute r (its name
-// ending there too) holding capital letters and digits.
-const CELL_REFERENCE = /<c(?=[^A-Za-z0-9_])[^>]*?(?<![A-Za-z0-9_])r="([A-Z]+)([0-9]+)"/g;
+// beginning there too) holding capital letters and digits. \b is exactly
+// "between a letter, digit or underscore and anything else".
+const CELL_REFERENCE = /<c\b[^>]*?\br="([A-Z]+)([0-9]+)"/g;
 // The first self-closing, unprefixed dimension element.
-const SELF_CLOSING_DIMENSION = /<dimension(?=[^A-Za-z0-9_])[^>]*\/>/;
+const SELF_CLOSING_DIMENSION = /<dimension\b[^>]*\/>/;
 
 /** A = 1, Z = 26, AA = 27, XFD = 16384. */
 export function columnLettersToNumber(letters: string): number {

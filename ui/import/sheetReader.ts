@@ -6,7 +6,6 @@
 import type { CellValue, SheetGrid } from './orderRows';
 import {
   CELL_OUTSIDE_SHEET_MESSAGE,
-  columnLettersToNumber,
   columnNumberToLetters,
   LAST_COLUMN,
   LAST_ROW,
@@ -31,14 +30,25 @@ interface CellPosition {
   column: number;
 }
 
-/** A reference such as "F120" as row and column numbers; undefined when it is not one. */
+/**
+ * A reference such as "F120" as row and column numbers; undefined when it is
+ * not one. Read by character codes: it runs for every cell of the sheet.
+ */
 function parseReference(reference: string): CellPosition | undefined {
-  let split = 0;
-  while (split < reference.length && reference.charCodeAt(split) >= 65 && reference.charCodeAt(split) <= 90) split++;
-  const letters = reference.slice(0, split);
-  const digits = reference.slice(split);
-  if (!letters || !/^[0-9]+$/.test(digits)) return undefined;
-  return { column: letters.length > 3 ? Infinity : columnLettersToNumber(letters), row: Number(digits) };
+  let at = 0;
+  let column = 0;
+  for (let code = reference.charCodeAt(0); code >= 65 && code <= 90; code = reference.charCodeAt(++at)) {
+    // Past three letters the column is past XFD whatever they are; stop summing.
+    column = at < 3 ? column * 26 + code - 64 : Infinity;
+  }
+  if (at === 0 || at === reference.length) return undefined;
+  let row = 0;
+  for (let i = at; i < reference.length; i++) {
+    const digit = reference.charCodeAt(i) - 48;
+    if (digit < 0 || digit > 9) return undefined;
+    row = row * 10 + digit;
+  }
+  return { column, row };
 }
 
 function checkInsideSheet({ row, column }: CellPosition, message: string): void {
@@ -121,7 +131,13 @@ class GridBuilder {
     const position = attributes.r === undefined ? { row: this.rowNumber, column: previous + 1 } : parseReference(attributes.r);
     if (position === undefined || position.row < 1) throw readFailure(`"${attributes.r}" bir hücre adresi değil.`);
     checkInsideSheet(position, CELL_OUTSIDE_SHEET_MESSAGE);
-    this.cell = { ...position, type: attributes.t ?? 'n', style: attributes.s === undefined ? 0 : Number(attributes.s), hasValue: false };
+    this.cell = {
+      row: position.row,
+      column: position.column,
+      type: attributes.t ?? 'n',
+      style: attributes.s === undefined ? 0 : Number(attributes.s),
+      hasValue: false,
+    };
     this.text = '';
   }
 
