@@ -37,10 +37,10 @@ export function FileStep({ reading, error, pick }: FileStepProps) {
           {error}
         </div>
       )}
-      <p className="privacy-note">
+      <div className="privacy-note">
         <ShieldCheck size={16} aria-hidden="true" />
         Müşteri adı, TC kimlik, vergi ve adres bilgileri okunmaz veya saklanmaz.
-      </p>
+      </div>
     </div>
   );
 }
