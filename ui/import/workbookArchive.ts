@@ -39,6 +39,8 @@ export function unpackWorkbook(bytes: Uint8Array): Entries {
       },
     });
   } catch (error) {
+    // A buffer the browser could not allocate (RangeError) is not damage: the caller says so.
+    if (error instanceof RangeError) throw error;
     if (error instanceof Error && (error.message === UNKNOWN_METHOD_MESSAGE || error.message === UNPACKED_TOO_LARGE_MESSAGE)) throw error;
     throw new Error(NOT_A_WORKBOOK_MESSAGE);
   }
