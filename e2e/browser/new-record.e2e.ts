@@ -3,6 +3,7 @@
 // the engine, the backdrop, and a save the store refuses.
 import type { Page } from 'playwright-core';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { createDefaultState } from '../../ui/state/defaultState';
 import type { AppState } from '../../ui/state/types';
 import { newSession, openDashboard, refuseSaving, storedText, withServedBrowser, type Session } from './harness';
 
@@ -118,6 +119,23 @@ describe('the new-record drawer', () => {
     await drawer().getByLabel('Kayıt türü').selectOption({ label: 'Kredi kartı' });
     expect(await drawer().getByLabel('Son dört hane').inputValue()).toBe('12a4');
     expect(await drawer().getByLabel('Banka adı').inputValue()).toBe('Ziraat');
+  });
+
+  it('with no dealer, card or marketplace offers new ones, and a statement only the notice and the refusal', async () => {
+    const empty = { ...createDefaultState(), cards: [], statements: [], dealers: [], dealerDebts: [], marketplaces: [], receivables: [] };
+    await page.evaluate((text) => localStorage.setItem('pelvar:v1', text), JSON.stringify(empty));
+    await page.reload();
+    await openNewRecord();
+    expect(await drawer().getByLabel('Bayi', { exact: true }).locator('option').allInnerTexts()).toEqual(['+ Yeni bayi ekle']);
+    expect(await drawer().getByLabel('Bayi adı').isVisible()).toBe(true);
+    await drawer().getByLabel('Kayıt türü').selectOption({ label: 'Pazaryeri tahsilatı' });
+    expect(await drawer().getByLabel('Pazaryeri adı').isVisible()).toBe(true);
+
+    await drawer().getByLabel('Kayıt türü').selectOption({ label: 'Kart dönemi / ekstre' });
+    expect(await drawer().getByRole('alert').allInnerTexts()).toEqual(['Önce bir kredi kartı oluşturun.']);
+    await drawer().getByRole('button', { name: 'Ekstreyi ekle' }).click();
+    expect(await drawer().getByRole('alert').allInnerTexts()).toEqual(['Önce bir kredi kartı oluşturun.', 'Kredi kartı bulunamadı.']);
+    expect(JSON.parse((await storedText(page))!)).toEqual(empty);
   });
 
   it('closes on a mouse-down on the dimmed area only, with any button, and on no key', async () => {
