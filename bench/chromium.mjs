@@ -1,6 +1,6 @@
 // Chromium's side: the same built interface (dist/) served over HTTP on 127.0.0.1 and opened as an
 // app window (`chromium --app=...`), the alternative a user would pick. Its store is local storage.
-// Starts and saves are measured through the DevTools protocol; memory with nothing attached.
+// Saves are measured through the DevTools protocol; starts and memory with nothing attached.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
@@ -10,6 +10,7 @@ import { extname, join, resolve, sep } from 'node:path';
 import { chromium } from 'playwright-core';
 
 import { treeMemory } from './processes.mjs';
+import { timeToSettledScreen } from './screen.mjs';
 import { FIGURES_SHOWN, sleep, waitUntil } from './timing.mjs';
 
 const CHROMIUM = '/usr/bin/chromium';
@@ -109,6 +110,17 @@ export async function startChromium(display, origin, profile) {
       await stopChromium(child);
     },
   };
+}
+
+/** Milliseconds from launching Chromium's app window (as large as the host's) to its settled first screen. */
+export async function chromiumStartOnScreen(screen, origin, profile) {
+  const { ms, launched } = await timeToSettledScreen(screen.file, () => {
+    const child = launch(screen.display, origin, profile, ['--window-size=1440,900']);
+    child.stderr.resume();
+    return child;
+  });
+  await stopChromium(launched);
+  return ms;
 }
 
 /** PSS of Chromium's processes once the app window has shown the dashboard and settled. */

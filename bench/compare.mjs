@@ -1,49 +1,36 @@
 // Pelvar's desktop host beside Chromium in app mode, on the same built interface, in one run:
-// start to the dashboard's first figure, memory at rest, and the save round trip of the store each
-// one uses. Prints one table; see README.md for what each figure means.
-import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, rmSync } from 'node:fs';
+// start to the settled first screen (the dashboard with its figures), memory at rest, and the save
+// round trip of the store each one uses, with the host's saves also set beside the bare SQLite
+// upsert of the same text. Prints one table; see README.md for what each figure means.
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { chromiumMemoryAtRest, newProfile, serveDist, startChromium } from './chromium.mjs';
-import { hostMemoryAtRest, newDataHome, startHostDriver } from './host.mjs';
+import { chromiumMemoryAtRest, chromiumStartOnScreen, newProfile, serveDist, startChromium } from './chromium.mjs';
+import { hostMemoryAtRest, hostStartOnScreen, newDataHome, startHostDriver } from './host.mjs';
 import { largePayloadText } from './payloads.mjs';
-import { median, percentile, waitUntil } from './timing.mjs';
+import { referencePayloadText } from './reference-payload.mjs';
+import { startScreen } from './screen.mjs';
+import { median, percentile } from './timing.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const RELEASE_HOST = path.join(repo, 'build/host-release/pelvar');
 const AUTOMATED_HOST = path.join(repo, 'build/host-bench/pelvar');
+const SQLITE_FLOOR = path.join(repo, 'build/bench/sqlite-floor');
 const STARTS = 5;
-const SAVES = 200;
+const SAVES = { demo: 200, large: 200, reference: 20 };
 const WARMUP = 10;
 const SETTLE_MS = 10_000;
-
-async function startXvfb() {
-  for (let n = 200 + Math.floor(Math.random() * 500); n < 1000; n++) {
-    if (existsSync(`/tmp/.X${n}-lock`)) continue;
-    const xvfb = spawn('Xvfb', [`:${n}`, '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], { stdio: 'ignore' });
-    await waitUntil('Xvfb', () => xvfb.exitCode !== null || existsSync(`/tmp/.X11-unix/X${n}`), 10_000, 50);
-    if (xvfb.exitCode === null) return { display: `:${n}`, stop: () => xvfb.kill() };
-  }
-  throw new Error('no free X display');
-}
 
 /** Starts `STARTS` times on a new folder each (first run), then `STARTS` times on the first one (later run). */
 async function measureStarts(start, newFolder) {
   const first = [];
   const later = [];
   const folder = newFolder();
-  for (let i = 0; i < STARTS; i++) {
-    const run = await start(i === 0 ? folder : newFolder());
-    first.push(run.startMs);
-    await run.stop();
-  }
-  for (let i = 0; i < STARTS; i++) {
-    const run = await start(folder);
-    later.push(run.startMs);
-    await run.stop();
-  }
+  for (let i = 0; i < STARTS; i++) first.push(await start(i === 0 ? folder : newFolder()));
+  for (let i = 0; i < STARTS; i++) later.push(await start(folder));
+  console.error(`starts: first ${first.map(Math.round).join(' ')}; later ${later.map(Math.round).join(' ')}`);
   return { first, later, folder };
 }
 
@@ -52,16 +39,45 @@ async function measureSaves(start, folder, payloads) {
   const open = await start(folder);
   const result = {};
   for (const [name, text] of Object.entries(payloads)) {
-    const times = await open.saves(text, SAVES, WARMUP);
+    const times = await open.saves(text, SAVES[name], WARMUP);
     if (!Array.isArray(times)) throw new Error(`saves failed: ${JSON.stringify(times)}`);
     result[name] = { p50: percentile(times, 50), p95: percentile(times, 95) };
+    console.error(`saves of ${name}: p50 ${result[name].p50.toFixed(1)} p95 ${result[name].p95.toFixed(1)}`);
   }
   await open.stop();
   return result;
 }
 
+/** The same upserts straight against SQLite, on a copy of the host's database. */
+function measureFloor(database, payloads, scratch) {
+  const result = {};
+  for (const [name, text] of Object.entries(payloads)) {
+    const copy = path.join(scratch, `${name}.db`);
+    copyFileSync(database, copy);
+    const textFile = path.join(scratch, `${name}.json`);
+    writeFileSync(textFile, text);
+    const times = JSON.parse(execFileSync(SQLITE_FLOOR, [copy, textFile, String(SAVES[name]), String(WARMUP)], { encoding: 'utf8' }));
+    result[name] = { p50: percentile(times, 50), p95: percentile(times, 95) };
+  }
+  return result;
+}
+
+/** A copy of the host's data folder whose stored state is `text`. */
+function folderStoring(source, text, newFolder) {
+  const folder = newFolder();
+  const app = path.join(folder, 'com.pelvar.app');
+  mkdirSync(app, { recursive: true });
+  execFileSync('sqlite3', [path.join(source, 'com.pelvar.app/pelvar.db'), `VACUUM INTO '${path.join(app, 'pelvar.db')}'`]);
+  const textFile = path.join(folder, 'payload.json');
+  writeFileSync(textFile, text);
+  execFileSync('sqlite3', [path.join(app, 'pelvar.db'), `UPDATE app_state SET payload = readfile('${textFile}') WHERE id = 1`]);
+  rmSync(textFile);
+  return folder;
+}
+
 const ms = (value) => `${value.toFixed(1)} ms`;
 const kib = (text) => `${(Buffer.byteLength(text) / 1024).toFixed(1)} KiB`;
+const verdict = (met) => (met ? 'met' : 'NOT met');
 
 function printTable(rows) {
   const widths = [0, 1, 2, 3].map((i) => Math.max(...rows.map((row) => (row[i] ?? '').length)));
@@ -69,7 +85,7 @@ function printTable(rows) {
 }
 
 async function main() {
-  const xvfb = await startXvfb();
+  const screen = await startScreen();
   const dist = await serveDist(path.join(repo, 'dist'));
   const folders = [];
   let driver;
@@ -79,53 +95,75 @@ async function main() {
     return folder;
   };
   try {
-    driver = await startHostDriver(xvfb.display, AUTOMATED_HOST);
-    const startHost = (folder) => driver.start(folder);
-    const startBrowser = (profile) => startChromium(xvfb.display, dist.origin, profile);
-    const host = await measureStarts(startHost, track(newDataHome));
-    const browser = await measureStarts(startBrowser, track(newProfile));
-
-    // At rest with the demo business on screen, nothing attached, the shipped release build.
-    const hostMemory = await hostMemoryAtRest(xvfb.display, RELEASE_HOST, host.folder, SETTLE_MS);
-    const browserMemory = await chromiumMemoryAtRest(xvfb.display, dist.origin, browser.folder, SETTLE_MS);
+    // Both started as a user starts them, nothing attached, timed on the screen.
+    const host = await measureStarts((folder) => hostStartOnScreen(screen, RELEASE_HOST, folder), track(newDataHome));
+    const browser = await measureStarts((profile) => chromiumStartOnScreen(screen, dist.origin, profile), track(newProfile));
 
     const database = path.join(host.folder, 'com.pelvar.app/pelvar.db');
-    const demo = execFileSync('sqlite3', ['-readonly', database, 'SELECT payload FROM app_state WHERE id = 1'], { encoding: 'utf8' }).replace(/\n$/, '');
-    const payloads = { demo, large: largePayloadText(demo) };
-    const hostSaves = await measureSaves(startHost, host.folder, payloads);
-    const browserSaves = await measureSaves(startBrowser, browser.folder, payloads);
+    const demo = execFileSync('sqlite3', ['-readonly', database, 'SELECT payload FROM app_state WHERE id = 1'], { encoding: 'utf8', maxBuffer: 1 << 30 }).replace(/\n$/, '');
+    const reference = referencePayloadText();
+    const referenceFolder = folderStoring(host.folder, reference, track(newDataHome));
+    const referenceStarts = [];
+    for (let i = 0; i < 3; i++) referenceStarts.push(await hostStartOnScreen(screen, RELEASE_HOST, referenceFolder));
+    console.error(`reference payload starts: ${referenceStarts.map(Math.round).join(' ')}`);
+
+    // At rest with the demo business on screen, nothing attached, the shipped release build.
+    const hostMemory = await hostMemoryAtRest(screen.display, RELEASE_HOST, host.folder, SETTLE_MS);
+    const browserMemory = await chromiumMemoryAtRest(screen.display, dist.origin, browser.folder, SETTLE_MS);
+
+    const payloads = { demo, large: largePayloadText(demo), reference };
+    driver = await startHostDriver(screen.display, AUTOMATED_HOST);
+    const hostSaves = await measureSaves((folder) => driver.start(folder), host.folder, payloads);
+    const { reference: _, ...browserPayloads } = payloads; // local storage cannot hold the reference payload
+    const browserSaves = await measureSaves((profile) => startChromium(screen.display, dist.origin, profile), browser.folder, browserPayloads);
+    const floor = measureFloor(database, payloads, track(newDataHome)());
 
     const webkit = execFileSync('pkg-config', ['--modversion', 'webkit2gtk-4.1'], { encoding: 'utf8' }).trim();
     const chromiumVersion = execFileSync('/usr/bin/chromium', ['--version'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim();
-    console.log(`Pelvar host (WebKitGTK ${webkit}) beside ${chromiumVersion} --app, under Xvfb 1920x1080`);
-    console.log(`starts: median of ${STARTS}; saves: ${SAVES} after ${WARMUP} unmeasured; memory: PSS ${SETTLE_MS / 1000} s after launch\n`);
-    const verdict = (met) => (met ? 'met' : 'NOT met');
-    const firstHost = median(host.first);
-    const laterHost = median(host.later);
+    const load = execFileSync('cat', ['/proc/loadavg'], { encoding: 'utf8' }).split(' ').slice(0, 3).join(' ');
+    console.log(`Pelvar host (WebKitGTK ${webkit}) beside ${chromiumVersion} --app, under Xvfb 1920x1080, load average ${load}`);
+    console.log(`starts: median of ${STARTS} (reference payload: of 3); saves: ${WARMUP} unmeasured, then demo ${SAVES.demo}, 5,000 records ${SAVES.large}, reference ${SAVES.reference}; memory: PSS ${SETTLE_MS / 1000} s after launch\n`);
+    const start = {
+      first: [median(host.first), median(browser.first)],
+      later: [median(host.later), median(browser.later)],
+    };
+    const ratio = ([h, b]) => (h / b).toFixed(2);
+    const saveRow = (name, label, goal) => [
+      `save p50 / p95, ${label} (${kib(payloads[name])})`,
+      `${ms(hostSaves[name].p50)} / ${ms(hostSaves[name].p95)}`,
+      browserSaves[name] ? `${ms(browserSaves[name].p50)} / ${ms(browserSaves[name].p95)}` : '(does not fit)',
+      goal,
+    ];
+    const floorRow = (name, label) => [
+      `  bare SQLite upsert p50 / p95, ${label}`,
+      `${ms(floor[name].p50)} / ${ms(floor[name].p95)}`,
+      '',
+      `host p95 <= 2x: ${(hostSaves[name].p95 / floor[name].p95).toFixed(2)}x, ${verdict(hostSaves[name].p95 <= 2 * floor[name].p95)}`,
+    ];
     printTable([
       ['', 'desktop host', 'Chromium --app', 'goal'],
-      ['start to first figures, first run', ms(firstHost), ms(median(browser.first)), `no slower: ${verdict(firstHost <= median(browser.first))}`],
-      ['start to first figures, later run', ms(laterHost), ms(median(browser.later)), `no slower: ${verdict(laterHost <= median(browser.later))}`],
+      ['start to first figures, first run', ms(start.first[0]), ms(start.first[1]), `ratio <= 1.0: ${ratio(start.first)}, ${verdict(start.first[0] <= start.first[1])}`],
+      ['start to first figures, later run', ms(start.later[0]), ms(start.later[1]), `ratio <= 1.0: ${ratio(start.later)}, ${verdict(start.later[0] <= start.later[1])}`],
+      ['start to first figures, reference payload', ms(median(referenceStarts)), '', `< 2 s: ${verdict(median(referenceStarts) < 2000)}`],
       [
         'memory at rest (PSS, all processes)',
         `${hostMemory.mib.toFixed(0)} MiB in ${hostMemory.names.length}`,
         `${browserMemory.mib.toFixed(0)} MiB in ${browserMemory.names.length}`,
         `no more: ${verdict(hostMemory.mib <= browserMemory.mib)}`,
       ],
-      [`save p50 / p95, demo state (${kib(payloads.demo)})`, `${ms(hostSaves.demo.p50)} / ${ms(hostSaves.demo.p95)}`, `${ms(browserSaves.demo.p50)} / ${ms(browserSaves.demo.p95)}`, ''],
-      [
-        `save p50 / p95, 5,000 records (${kib(payloads.large)})`,
-        `${ms(hostSaves.large.p50)} / ${ms(hostSaves.large.p95)}`,
-        `${ms(browserSaves.large.p50)} / ${ms(browserSaves.large.p95)}`,
-        `host p95 < 20 ms: ${verdict(hostSaves.large.p95 < 20)}`,
-      ],
+      saveRow('demo', 'demo state', ''),
+      floorRow('demo', 'demo state'),
+      saveRow('large', '5,000 records', `host p95 < 20 ms: ${verdict(hostSaves.large.p95 < 20)}`),
+      floorRow('large', '5,000 records'),
+      saveRow('reference', 'reference payload', ''),
+      floorRow('reference', 'reference payload'),
     ]);
     console.log(`\nhost processes: ${hostMemory.names.join(', ')}`);
     console.log(`Chromium processes: ${browserMemory.names.join(', ')}`);
   } finally {
     driver?.stop();
     dist.close();
-    xvfb.stop();
+    screen.stop();
     for (const folder of folders) rmSync(folder, { recursive: true, force: true });
   }
 }

@@ -1,6 +1,6 @@
-// The desktop host's side: starts and saves measured through WebKitGTK's WebDriver on the build
-// with the automation switch (the same Release build otherwise), and memory of the shipped
-// release build started as a user starts it, with nothing attached.
+// The desktop host's side: saves measured through WebKitGTK's WebDriver on the build with the
+// automation switch (the same Release build otherwise); starts and memory of the shipped release
+// build started as a user starts it, with nothing attached.
 import { spawn } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -8,9 +8,11 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 
 import { processesWithEnvironment, treeMemory } from './processes.mjs';
+import { timeToSettledScreen } from './screen.mjs';
 import { FIGURES_SHOWN, sleep, waitUntil } from './timing.mjs';
 
 const DATABASE = 'sqlite:pelvar.db';
+const SAVES_PER_REQUEST = 10;
 // The statement the interface's SQLite store sends for every save.
 const UPSERT =
   'INSERT INTO app_state (id, payload, updated_at) VALUES (1, $1, CURRENT_TIMESTAMP) ' +
@@ -50,6 +52,26 @@ export async function startHostDriver(display, automatedBinary) {
   const base = `http://127.0.0.1:${port}`;
   await waitUntil('WebKitWebDriver', () => fetch(`${base}/status`).then((r) => r.ok, () => false), 20_000, 100);
 
+  /** Durations of `count` saves of `text` timed in the page. */
+  const savesInPage = (route, text, count) =>
+    webdriver(base, 'POST', `${route}/execute/async`, {
+      script: `const [text, count, db, query, done] = arguments;
+        (async () => {
+          const bridge = window.__PELVAR_BRIDGE__;
+          const times = [];
+          for (let i = 0; i < count; i++) {
+            const begun = performance.now();
+            const name = await bridge.invoke('plugin:sql|load', { db });
+            await bridge.invoke('plugin:sql|execute', { db: name, query, values: [text] });
+            times.push(performance.now() - begun);
+          }
+          return times;
+        })().then(done, (error) => done({ error: String(error) }));`,
+      args: [text, count, DATABASE, UPSERT],
+    }).catch((error) => {
+      throw new Error(`${error.message}\n${log}`);
+    });
+
   /** Launches the host and measures from the launch to the dashboard's first figure. */
   async function start(dataHome) {
     const started = performance.now();
@@ -67,25 +89,19 @@ export async function startHostDriver(display, automatedBinary) {
 
     return {
       startMs,
-      /** Durations of `count` saves of `text`, each a load then the upsert, as the store sends them. */
-      saves: (text, count, warmup) =>
-        webdriver(base, 'POST', `${route}/execute/async`, {
-          script: `const [text, count, warmup, db, query, done] = arguments;
-            (async () => {
-              const bridge = window.__PELVAR_BRIDGE__;
-              const times = [];
-              for (let i = 0; i < warmup + count; i++) {
-                const begun = performance.now();
-                const name = await bridge.invoke('plugin:sql|load', { db });
-                await bridge.invoke('plugin:sql|execute', { db: name, query, values: [text] });
-                if (i >= warmup) times.push(performance.now() - begun);
-              }
-              return times;
-            })().then(done, (error) => done({ error: String(error) }));`,
-          args: [text, count, warmup, DATABASE, UPSERT],
-        }).catch((error) => {
-          throw new Error(`${error.message}\n${log}`);
-        }),
+      /**
+       * Durations of `count` saves of `text`, each a load then the upsert, as the store sends
+       * them; asked in batches, so that no one WebDriver request outlasts the HTTP client's wait.
+       */
+      saves: async (text, count, warmup) => {
+        const times = [];
+        for (let done = 0; done < warmup + count; done += SAVES_PER_REQUEST) {
+          const batch = await savesInPage(route, text, Math.min(SAVES_PER_REQUEST, warmup + count - done));
+          if (!Array.isArray(batch)) return batch;
+          times.push(...batch);
+        }
+        return times.slice(warmup);
+      },
       stop: async () => {
         await webdriver(base, 'DELETE', route).catch(() => undefined);
         await waitUntil('the host to end', () => processesWithEnvironment(`XDG_DATA_HOME=${dataHome}`).length === 0, 15_000, 50);
@@ -94,6 +110,18 @@ export async function startHostDriver(display, automatedBinary) {
   }
 
   return { start, stop: () => driver.kill() };
+}
+
+/** Milliseconds from launching the release host on `dataHome` to its settled first screen. */
+export async function hostStartOnScreen(screen, releaseBinary, dataHome) {
+  const { ms, launched } = await timeToSettledScreen(screen.file, () =>
+    spawn(releaseBinary, [], { env: { ...process.env, DISPLAY: screen.display, XDG_DATA_HOME: dataHome }, stdio: 'ignore' }),
+  );
+  await new Promise((resolve) => {
+    launched.once('exit', resolve);
+    launched.kill('SIGTERM');
+  });
+  return ms;
 }
 
 /** PSS of the release host and its web processes once it has shown the dashboard and settled. */
