@@ -19,13 +19,6 @@ using nlohmann::json;
 
 std::string dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-std::string base64_encode(std::string_view bytes) {
-  gchar* text = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
-  std::string out(text);
-  g_free(text);
-  return out;
-}
-
 // Counts nesting and values of a JSON text without building anything, so that a line which
 // would take too much memory or too deep a walk is refused before it is parsed. Text inside
 // strings is skipped; what is not JSON at all is left for the parser to refuse.
@@ -104,6 +97,25 @@ std::optional<std::string> put_texts_back(json& value, std::vector<std::optional
   return std::nullopt;
 }
 
+// The answer's side of the placeholders: moves every text longer than kLongTextChars bytes into
+// `tail`, in the order met, leaving U+0000 and its index; a short text beginning with U+0000 gets
+// one more in front.
+void take_texts_out(json& value, std::vector<std::size_t>& sizes, std::string& tail) {
+  if (value.is_structured()) {
+    for (auto& item : value) take_texts_out(item, sizes, tail);
+    return;
+  }
+  if (!value.is_string()) return;
+  auto& text = value.get_ref<std::string&>();
+  if (text.size() > kLongTextChars) {
+    sizes.push_back(text.size());
+    tail += text;
+    text = std::string(1, '\0') + std::to_string(sizes.size() - 1);
+  } else if (!text.empty() && text[0] == '\0') {
+    text.insert(0, 1, '\0');
+  }
+}
+
 std::variant<BridgeBody, BodyRefusal> read_arguments(const json& sizes, json args, std::string_view tail) {
   if (!sizes.is_array()) return BodyRefusal{"the texts' sizes are missing"};
   std::vector<std::optional<std::string>> texts;
@@ -173,11 +185,45 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
   var stringify = JSON.stringify;
   var parse = JSON.parse;
   var encoder = new TextEncoder();
-  function fromBase64(text) {
-    var raw = atob(text);
-    var bytes = new Uint8Array(raw.length);
-    for (var i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
-    return bytes;
+  var decoder = new TextDecoder();
+  // The answer's texts back in the places of their placeholders; a key such as "__proto__" is
+  // defined, never assigned.
+  function putBack(value, texts) {
+    if (typeof value === 'string') {
+      if (value.charCodeAt(0) !== 0) return value;
+      return value.charCodeAt(1) === 0 ? value.slice(1) : texts[Number(value.slice(1))];
+    }
+    if (value !== null && typeof value === 'object') {
+      var names = Object.keys(value);
+      for (var i = 0; i < names.length; i++) {
+        var item = value[names[i]];
+        var put = putBack(item, texts);
+        if (put !== item) Object.defineProperty(value, names[i], { value: put, writable: true, enumerable: true, configurable: true });
+      }
+    }
+    return value;
+  }
+  // An answer is framed as a request is: one JSON line, a line feed, then the long texts or the
+  // raw bytes.
+  function answerOf(bytes, silent) {
+    var end = bytes.indexOf(10);
+    var answer;
+    try {
+      answer = parse(decoder.decode(bytes.subarray(0, end)));
+    } catch (error) {
+      throw silent;
+    }
+    if (end < 0 || !answer || typeof answer !== 'object') throw silent;
+    if (!answer.ok) throw String(answer.error);
+    var tail = bytes.subarray(end + 1);
+    if ('bytes' in answer) return tail.slice();
+    var at = 0;
+    var texts = answer.texts.map(function (size) {
+      var text = decoder.decode(tail.subarray(at, at + size));
+      at += size;
+      return text;
+    });
+    return putBack(answer.value, texts);
   }
   function refusal(cmd, why) {
     return 'invalid arguments for ' + cmd + ': ' + why;
@@ -230,16 +276,9 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     }
     var silent = 'The desktop host did not answer ' + cmd;
     return post(endpoint, request).then(function (response) {
-      return response.text();
-    }).then(function (text) {
-      var answer;
-      try {
-        answer = parse(text);
-      } catch (error) {
-        throw silent;
-      }
-      if (!answer.ok) throw String(answer.error);
-      return 'bytes' in answer ? fromBase64(answer.bytes) : answer.value;
+      return response.arrayBuffer();
+    }).then(function (buffer) {
+      return answerOf(new Uint8Array(buffer), silent);
     }, function () {
       throw silent;
     });
@@ -309,16 +348,20 @@ std::variant<BridgeBody, BodyRefusal> read_bridge_body(std::string body) {
                         std::string_view(body).substr(line_end + 1));
 }
 
-std::string reply_envelope(const InvokeResponse& response) {
+std::string reply_envelope(InvokeResponse response) {
   switch (response.kind) {
-    case InvokeResponse::Kind::Json:
-      return dump(json{{"ok", true}, {"value", response.value}});
+    case InvokeResponse::Kind::Json: {
+      std::vector<std::size_t> sizes;
+      std::string tail;
+      take_texts_out(response.value, sizes, tail);
+      return dump(json{{"ok", true}, {"texts", sizes}, {"value", std::move(response.value)}}) + '\n' + tail;
+    }
     case InvokeResponse::Kind::Bytes:
-      return dump(json{{"ok", true}, {"bytes", base64_encode(response.bytes)}});
+      return dump(json{{"ok", true}, {"bytes", response.bytes.size()}}) + '\n' + response.bytes;
     case InvokeResponse::Kind::Error:
       break;
   }
-  return dump(json{{"ok", false}, {"error", response.error}});
+  return dump(json{{"ok", false}, {"error", response.error}}) + '\n';
 }
 
 }  // namespace pelvar::shell

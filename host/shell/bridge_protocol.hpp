@@ -83,8 +83,10 @@ std::variant<std::string, BodyRefusal> read_body_stream(GInputStream* stream, st
 // placeholder without its text.
 std::variant<BridgeBody, BodyRefusal> read_bridge_body(std::string body);
 
-// {"ok":true,"value":…}, {"ok":true,"bytes":"<base64>"} or {"ok":false,"error":"…"}; text that is
-// not valid UTF-8 is repaired rather than failing the reply.
-std::string reply_envelope(const InvokeResponse& response);
+// The answer's body, framed as a request body is (one JSON line, a line feed, a tail):
+// {"ok":true,"texts":[n, …],"value":…} with the value's long texts in the tail and placeholders
+// in their places, {"ok":true,"bytes":n} with the raw bytes in the tail, or {"ok":false,"error":"…"}
+// with no tail. Text in the line that is not valid UTF-8 is repaired rather than failing the reply.
+std::string reply_envelope(InvokeResponse response);
 
 }  // namespace pelvar::shell

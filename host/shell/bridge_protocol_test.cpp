@@ -143,20 +143,32 @@ TEST(BridgeProtocol, DecodesTheCommandKeyEveryCharacterIntact) {
   EXPECT_FALSE(decode_command_header("a%00b"));
 }
 
-TEST(BridgeProtocol, WrapsEveryAnswerInAnEnvelope) {
+TEST(BridgeProtocol, FramesEveryAnswerAsTheRequestsAre) {
+  const std::string payload = "{\"a\":\"" + std::string(2000, 'y') + "\"}";
   const struct {
     InvokeResponse response;
-    json envelope;
+    json line;
+    std::string tail;
   } cases[] = {
-      {InvokeResponse::json(json{{"rowsAffected", 1}}), json::parse(R"({"ok":true,"value":{"rowsAffected":1}})")},
-      {InvokeResponse::json(nullptr), json::parse(R"({"ok":true,"value":null})")},
-      {InvokeResponse::raw(std::string("\x00\xff", 2)), json::parse(R"({"ok":true,"bytes":"AP8="})")},
+      {InvokeResponse::json(json{{"rowsAffected", 1}}), json::parse(R"({"ok":true,"texts":[],"value":{"rowsAffected":1}})"), ""},
+      {InvokeResponse::json(nullptr), json::parse(R"({"ok":true,"texts":[],"value":null})"), ""},
+      // A stored payload crosses as it is, beside the line.
+      {InvokeResponse::json(json::array({{{"payload", payload}, {"n", std::string(1, '\0')}}})),
+       json{{"ok", true}, {"texts", {payload.size()}}, {"value", json::array({{{"payload", std::string(1, '\0') + "0"}, {"n", std::string(2, '\0')}}})}},
+       payload},
+      {InvokeResponse::raw(std::string("\x00\xff\n", 3)), json::parse(R"({"ok":true,"bytes":3})"), std::string("\x00\xff\n", 3)},
       {InvokeResponse::fail("Command plugin:fs|read_file not allowed by ACL"),
-       json::parse(R"({"ok":false,"error":"Command plugin:fs|read_file not allowed by ACL"})")},
+       json::parse(R"({"ok":false,"error":"Command plugin:fs|read_file not allowed by ACL"})"), ""},
       // A failure text with broken UTF-8 still reaches the page, repaired.
-      {InvokeResponse::fail("bad \xff path"), json::parse("{\"ok\":false,\"error\":\"bad \xef\xbf\xbd path\"}")},
+      {InvokeResponse::fail("bad \xff path"), json::parse("{\"ok\":false,\"error\":\"bad \xef\xbf\xbd path\"}"), ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(json::parse(reply_envelope(c.response)), c.envelope) << c.envelope.dump();
+  for (const auto& c : cases) {
+    const std::string framed = reply_envelope(c.response);
+    const std::size_t end = framed.find('\n');
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(json::parse(framed.substr(0, end)), c.line) << c.line.dump();
+    EXPECT_EQ(framed.substr(end + 1), c.tail) << c.line.dump();
+  }
 }
 
 }  // namespace

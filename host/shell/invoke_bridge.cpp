@@ -36,8 +36,8 @@ Responder make_responder(WebKitURISchemeRequest* request) {
   auto pending = std::make_shared<Pending>(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)));
   return [pending](InvokeResponse response) {
     if (pending->answered.exchange(true)) return;
-    on_main_thread([pending, envelope = reply_envelope(response)]() mutable {
-      answer_request(pending->request, std::move(envelope), "application/json");
+    on_main_thread([pending, envelope = reply_envelope(std::move(response))]() mutable {
+      answer_request(pending->request, std::move(envelope), "application/octet-stream");
     });
   };
 }

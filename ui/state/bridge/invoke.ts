@@ -33,8 +33,10 @@
 //   levels, more than 2^20 values and bodies over 256 MiB, each with the
 //   text "invalid arguments for <cmd>: <why>". A request without the right
 //   key is dropped (the promise rejects with "The desktop host did not
-//   answer <cmd>"). The host answers with a JSON text:
-//   {"ok":true,"value":<json>}, {"ok":true,"bytes":"<base64>"} or
+//   answer <cmd>"). The host's answer is framed the same way: the line
+//   {"ok":true,"texts":[n, ...],"value":<json>} with the value's long texts
+//   (over 1024 bytes) in the tail and placeholders in their places,
+//   {"ok":true,"bytes":n} with the raw bytes in the tail, or
 //   {"ok":false,"error":"<text>"}, which the script turns into resolve/reject.
 // - The interface counts as running inside the host exactly when
 //   `window.__PELVAR_BRIDGE__` is present on the global window object.
