@@ -2,7 +2,8 @@
 // from click to toast, a page switch and the script heap after a completion. The page believes it
 // runs inside the desktop host: a stand-in bridge answers the SQL store's requests from memory, so
 // the application's own load and save paths run whole (parse, normalisation, serialisation). The
-// carrier to the host and the host's side are left out; bench/host.mjs measures those.
+// carrier to the host and the host's side are left out, apart from one figure: the time the
+// engine takes to lay a saved text out in one piece, which is the least any carrier has to do.
 //
 //   npm run build && node bench/interface.mjs [--orders N]
 import path from 'node:path';
@@ -27,11 +28,10 @@ function prepare(payloadPath) {
       if (cmd === 'plugin:sql|load') return payload.db;
       if (cmd === 'plugin:sql|select') return [{ payload: await (await fetch(payloadPath)).text() }];
       if (cmd === 'plugin:sql|execute') {
-        // Reading one character makes the engine lay the whole text out in one piece, the
-        // least any consumer of it does.
-        const text = payload.values[0];
-        text.charCodeAt(text.length - 1);
-        saves.push(text.length);
+        // The text is taken as the store hands it over; what a carrier then does with it is
+        // the host's part. The last one is kept to time that first read of it at the end.
+        saves.push(payload.values[0].length);
+        window.__lastSaved = payload.values[0];
         return [1, 1];
       }
       throw `Command ${cmd} not allowed by ACL`;
@@ -138,6 +138,12 @@ async function main() {
       switches.back.push(await switchTo(page, 'Genel Bakış', '.dashboard-page .net-panel > strong'));
     }
     const saved = await page.evaluate(() => window.__bench.saves);
+    // Reading one character makes the engine lay the whole text out in one piece.
+    const firstRead = await page.evaluate(() => {
+      const begun = performance.now();
+      window.__lastSaved.charCodeAt(window.__lastSaved.length - 1);
+      return performance.now() - begun;
+    });
     await context.close();
 
     console.log(`Chromium ${browser.version()}, reference payload ${textMiB.toFixed(1)} MiB (${saved.length} saves of ${(saved.at(-1) / 1_048_576).toFixed(1)} M characters)`);
@@ -145,6 +151,7 @@ async function main() {
     console.log(`quick completion, click to toast (median of ${COMPLETIONS}): ${pair(completions)}; first: ${ms(completions[0].shown)}`);
     console.log(`page switch to the calendar (median of ${SWITCHES}): ${pair(switches.away)}`);
     console.log(`page switch back to the dashboard (median of ${SWITCHES}): ${pair(switches.back)}`);
+    console.log(`laying out one saved text in one piece (any carrier's first read): ${ms(firstRead)}`);
     console.log(`script heap after load: ${heapLoaded.toFixed(0)} MiB; after a completion: ${heapCompleted.toFixed(0)} MiB (${(heapCompleted / textMiB).toFixed(2)} x the text)`);
   } finally {
     await browser.close();

@@ -1,8 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import { createDefaultState } from '../state/defaultState';
+import { freezeDeep } from '../state/frozen';
 import type { AppState } from '../state/types';
 import { deepFreeze, testState } from './testState';
-import { buildTransactions, relativeDayLabel } from './transactions';
+import { buildTransactions, createTransactionBuilder, relativeDayLabel } from './transactions';
 
 const TODAY = '2026-07-12';
 const state = testState();
@@ -101,5 +102,33 @@ describe('relativeDayLabel', () => {
     ['2025-07-12', '365 gün gecikti'],
   ])('%s is %s', (day, label) => {
     expect(relativeDayLabel(day, TODAY)).toBe(label);
+  });
+});
+
+describe('the remembering transaction builder', () => {
+  it('gives the rows of a frozen state as buildTransactions does, and the same rows again for untouched records', () => {
+    const build = createTransactionBuilder();
+    const state = freezeDeep(createDefaultState());
+    const first = build(state, TODAY);
+    expect(first).toEqual(buildTransactions(state, TODAY));
+
+    const renamed = { ...state.cards[0], name: 'Yeni ad' };
+    const next = freezeDeep({ ...state, cards: [renamed, ...state.cards.slice(1)] });
+    const second = build(next, TODAY);
+    expect(second).toEqual(buildTransactions(next, TODAY));
+    for (const row of second) {
+      const before = first.find((candidate) => candidate.id === row.id)!;
+      if (row.id === 'stmt-world') expect(row).not.toBe(before);
+      else expect(row).toBe(before);
+    }
+    expect(build(next, '2026-07-20')).toEqual(buildTransactions(next, '2026-07-20'));
+  });
+
+  it('builds anew the rows of records that are not frozen, so a change made in place shows', () => {
+    const build = createTransactionBuilder();
+    const state = createDefaultState();
+    build(state, TODAY);
+    state.statements[0].payments.push({ id: 'p', date: TODAY, amountMinor: 4_250_000 });
+    expect(build(state, TODAY).find((row) => row.id === 'stmt-world')!.status).toBe('completed');
   });
 });

@@ -4,6 +4,7 @@
 // as of today. Derived afresh from the state; never stored.
 
 import { daysBetween } from '../state/days';
+import { isFrozenDeep } from '../state/frozen';
 import type { AppState, Certainty, Currency, IsoDay, RecordSource } from '../state/types';
 import { paidAmounts, paymentStatus, remainingMinor, sumMinor, type PaymentStatus } from './status';
 
@@ -41,72 +42,93 @@ function activeById<T extends Owner>(owners: readonly T[]): Map<string, T> {
   return byId;
 }
 
-function statementRows(state: AppState, today: IsoDay): Transaction[] {
+/**
+ * Makes the row of a record whose owner is active. The plain one builds every
+ * row anew; a remembering one (createTransactionBuilder) may hand back the
+ * row it built before for the same record, owner and today.
+ */
+type RowMaker = <R extends object, O extends object>(record: R, owner: O, today: IsoDay, make: () => Transaction) => Transaction;
+
+const buildRow: RowMaker = (_record, _owner, _today, make) => make();
+
+function statementRows(state: AppState, today: IsoDay, row: RowMaker): Transaction[] {
   const cards = activeById(state.cards);
   return state.statements.flatMap((statement) => {
     const card = cards.get(statement.cardId);
     if (!card) return [];
-    const paid = paidAmounts(statement.payments);
-    return [
-      {
-        id: statement.id,
-        kind: 'card',
-        name: card.name,
-        detail: `${card.bank} • ${card.last4 ?? 'Kart'}`,
-        date: statement.dueDate,
-        amountMinor: remainingMinor(statement.statementMinor, paid),
-        currency: 'TRY',
-        direction: 'out',
-        status: paymentStatus(statement.statementMinor, sumMinor(paid), statement.dueDate, today, statement.minimumMinor),
-        source: statement.source,
-      },
-    ];
+    return [row(statement, card, today, () => statementRow(statement, card, today))];
   });
 }
 
-function debtRows(state: AppState, today: IsoDay): Transaction[] {
+type Statement = AppState['statements'][number];
+type Debt = AppState['dealerDebts'][number];
+type Receivable = AppState['receivables'][number];
+
+function statementRow(statement: Statement, card: AppState['cards'][number], today: IsoDay): Transaction {
+  const paid = paidAmounts(statement.payments);
+  return {
+    id: statement.id,
+    kind: 'card',
+    name: card.name,
+    detail: `${card.bank} • ${card.last4 ?? 'Kart'}`,
+    date: statement.dueDate,
+    amountMinor: remainingMinor(statement.statementMinor, paid),
+    currency: 'TRY',
+    direction: 'out',
+    status: paymentStatus(statement.statementMinor, sumMinor(paid), statement.dueDate, today, statement.minimumMinor),
+    source: statement.source,
+  };
+}
+
+function debtRows(state: AppState, today: IsoDay, row: RowMaker): Transaction[] {
   const dealers = activeById(state.dealers);
   return state.dealerDebts.flatMap((debt) => {
     const dealer = dealers.get(debt.dealerId);
     if (!dealer) return [];
-    const paid = paidAmounts(debt.payments);
-    return [
-      {
-        id: debt.id,
-        kind: 'dealer',
-        name: dealer.name,
-        detail: debt.description,
-        date: debt.dueDate,
-        amountMinor: remainingMinor(debt.amountMinor, paid),
-        currency: debt.currency,
-        direction: 'out',
-        status: paymentStatus(debt.amountMinor, sumMinor(paid), debt.dueDate, today),
-        source: debt.source,
-      },
-    ];
+    return [row(debt, dealer, today, () => debtRow(debt, dealer, today))];
   });
 }
 
-function receivableRows(state: AppState, today: IsoDay): Transaction[] {
+function debtRow(debt: Debt, dealer: AppState['dealers'][number], today: IsoDay): Transaction {
+  const paid = paidAmounts(debt.payments);
+  return {
+    id: debt.id,
+    kind: 'dealer',
+    name: dealer.name,
+    detail: debt.description,
+    date: debt.dueDate,
+    amountMinor: remainingMinor(debt.amountMinor, paid),
+    currency: debt.currency,
+    direction: 'out',
+    status: paymentStatus(debt.amountMinor, sumMinor(paid), debt.dueDate, today),
+    source: debt.source,
+  };
+}
+
+function receivableRows(state: AppState, today: IsoDay, row: RowMaker): Transaction[] {
   const marketplaces = activeById(state.marketplaces);
   return state.receivables.flatMap((receivable) => {
     const marketplace = marketplaces.get(receivable.marketplaceId);
     if (!marketplace) return [];
-    const row: Transaction = {
-      id: receivable.id,
-      kind: 'marketplace',
-      name: marketplace.name,
-      detail: receivable.description,
-      date: receivable.expectedDate,
-      amountMinor: remainingMinor(receivable.amountMinor, [receivable.collectedMinor]),
-      currency: receivable.currency,
-      direction: 'in',
-      status: paymentStatus(receivable.amountMinor, receivable.collectedMinor, receivable.expectedDate, today),
-      source: receivable.source,
-    };
-    if (receivable.certainty !== undefined) row.certainty = receivable.certainty;
-    return [row];
+    return [row(receivable, marketplace, today, () => receivableRow(receivable, marketplace, today))];
   });
+}
+
+function receivableRow(receivable: Receivable, marketplace: AppState['marketplaces'][number], today: IsoDay): Transaction {
+  const row: Transaction = {
+    id: receivable.id,
+    kind: 'marketplace',
+    name: marketplace.name,
+    detail: receivable.description,
+    date: receivable.expectedDate,
+    amountMinor: remainingMinor(receivable.amountMinor, [receivable.collectedMinor]),
+    currency: receivable.currency,
+    direction: 'in',
+    status: paymentStatus(receivable.amountMinor, receivable.collectedMinor, receivable.expectedDate, today),
+    source: receivable.source,
+  };
+  if (receivable.certainty !== undefined) row.certainty = receivable.certainty;
+  return row;
 }
 
 /** Ascending by day text, which for day texts is the order of the dates. */
@@ -118,9 +140,33 @@ export function compareByDate(a: { date: IsoDay }, b: { date: IsoDay }): number 
  * All rows ordered by day. The sort is stable, so on one day the statements
  * come first, then the debts, then the receivables, each in stored order.
  */
-export function buildTransactions(state: AppState, today: IsoDay): Transaction[] {
-  const rows = [...statementRows(state, today), ...debtRows(state, today), ...receivableRows(state, today)];
+export function buildTransactions(state: AppState, today: IsoDay, row: RowMaker = buildRow): Transaction[] {
+  const rows = [...statementRows(state, today, row), ...debtRows(state, today, row), ...receivableRows(state, today, row)];
   return rows.sort(compareByDate);
+}
+
+interface RememberedRow {
+  owner: object;
+  today: IsoDay;
+  row: Transaction;
+}
+
+/**
+ * buildTransactions that hands back the very row it built before for a
+ * record, as long as the record and its owner are the same frozen objects
+ * and today is the same: such a row cannot have changed. A table keyed on
+ * rows then draws again only the rows of the records a change replaced.
+ */
+export function createTransactionBuilder(): (state: AppState, today: IsoDay) => Transaction[] {
+  const remembered = new WeakMap<object, RememberedRow>();
+  const row: RowMaker = (record, owner, today, make) => {
+    const known = remembered.get(record);
+    if (known && known.owner === owner && known.today === today) return known.row;
+    const made = make();
+    if (isFrozenDeep(record) && isFrozenDeep(owner)) remembered.set(record, { owner, today, row: made });
+    return made;
+  };
+  return (state, today) => buildTransactions(state, today, row);
 }
 
 /** "Bugün", "Yarın", "3 gün kaldı", "2 gün gecikti": by the day alone, whatever the status. */

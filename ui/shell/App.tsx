@@ -1,8 +1,8 @@
-import { useCallback, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useMemo, useRef, useState } from 'react';
 import { ManageRecordDrawer } from '../drawers/ManageRecordDrawer';
 import { NewRecordDrawer } from '../drawers/NewRecordDrawer';
 import { OrderImportDrawer } from '../import/OrderImportDrawer';
-import { buildTransactions, type Period, type Transaction, type TransactionFilter } from '../engine';
+import { createTransactionBuilder, type Period, type Transaction, type TransactionFilter } from '../engine';
 import { todayIso } from '../state/days';
 import type { AppState, IsoDay } from '../state/types';
 import { CalendarPage } from '../pages/CalendarPage';
@@ -49,13 +49,15 @@ function PageHeadingOnly({ page }: { page: PageId }) {
  * other pages (settings, with its backup restore) stay usable.
  */
 function useTransactions(state: AppState, today: IsoDay): Transaction[] | undefined {
+  // Rows of records a change left alone stay the same objects, so their table rows are not drawn again.
+  const [build] = useState(createTransactionBuilder);
   return useMemo(() => {
     try {
-      return buildTransactions(state, today);
+      return build(state, today);
     } catch {
       return undefined;
     }
-  }, [state, today]);
+  }, [build, state, today]);
 }
 
 type PageProps = Omit<DashboardProps, 'transactions'> & {
@@ -65,8 +67,8 @@ type PageProps = Omit<DashboardProps, 'transactions'> & {
   onImport: () => void;
 };
 
-/** The one page of `page`, with what it needs of the root. */
-function CurrentPage({ page, transactions, manage, onImport, ...dashboard }: PageProps) {
+/** The one page of `page`, with what it needs of the root; not drawn again for a toast or the sidebar. */
+const CurrentPage = memo(function CurrentPage({ page, transactions, manage, onImport, ...dashboard }: PageProps) {
   const { state, today } = dashboard;
   if (page === 'cards') return <CardsPage state={state} today={today} manage={manage} />;
   if (page === 'dealers') return <DealersPage state={state} today={today} manage={manage} />;
@@ -75,7 +77,7 @@ function CurrentPage({ page, transactions, manage, onImport, ...dashboard }: Pag
   if (!transactions) return <RenderFailure />;
   if (page === 'calendar') return <CalendarPage transactions={transactions} today={today} />;
   return <DashboardPage transactions={transactions} {...dashboard} />;
-}
+});
 
 function Shell({ state, previousState, today, toast, undoLastChange, markComplete, updateState }: ShellProps) {
   const [currentPage, setCurrentPage] = useState<PageId>('dashboard');

@@ -1,4 +1,5 @@
 import { Building2, Check, CreditCard, Store } from 'lucide-react';
+import { memo } from 'react';
 import { formatMoney, relativeDayLabel, type Transaction, type TransactionKind } from '../engine';
 import { formatDay } from '../state/days';
 import type { IsoDay } from '../state/types';
@@ -18,7 +19,12 @@ function KindIcon({ kind }: { kind: TransactionKind }) {
   return <Store size={17} />;
 }
 
-function TransactionRow({ row, today, markComplete }: { row: Transaction } & Omit<TransactionTableProps, 'transactions'>) {
+/** Drawn again only when its row, today or the action changes: a change redraws the rows it touched. */
+const TransactionRow = memo(function TransactionRow({
+  row,
+  today,
+  markComplete,
+}: { row: Transaction } & Omit<TransactionTableProps, 'transactions'>) {
   const incoming = row.direction === 'in';
   return (
     <tr>
@@ -59,7 +65,7 @@ function TransactionRow({ row, today, markComplete }: { row: Transaction } & Omi
       </td>
     </tr>
   );
-}
+});
 
 /** Transactions in the order given, one row each, with quick completion when offered. */
 export function TransactionTable({ transactions, today, markComplete }: TransactionTableProps) {

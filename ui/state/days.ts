@@ -21,6 +21,8 @@ const EMPTY_HOLIDAYS: ReadonlySet<string> = new Set();
  */
 export function parseIsoDay(day: IsoDay): number {
   const [year, month, dayOfMonth] = day.split('-').map(Number);
+  // Called for every row on every drawing: no Date object where Date.UTC reads the year right.
+  if (year >= 100) return Date.UTC(year, month - 1, dayOfMonth);
   const date = new Date(0);
   date.setUTCFullYear(year, month - 1, dayOfMonth);
   return date.getTime();

@@ -1,10 +1,18 @@
 import { Check } from 'lucide-react';
+import { memo } from 'react';
 import type { CashFlowDay } from '../../engine';
 import { formatDay } from '../../state/days';
 import { Eyebrow } from '../Eyebrow';
 import { formatTry } from './figures';
 
-function CashFlowRow({ day }: { day: CashFlowDay }) {
+const sameDay = (a: { day: CashFlowDay }, b: { day: CashFlowDay }) =>
+  a.day.date === b.day.date &&
+  a.day.inflowMinor === b.day.inflowMinor &&
+  a.day.outflowMinor === b.day.outflowMinor &&
+  a.day.netMinor === b.day.netMinor;
+
+/** The cash flow is built anew for every state; a day whose figures stayed is not drawn again. */
+const CashFlowRow = memo(function CashFlowRow({ day }: { day: CashFlowDay }) {
   const gaining = day.netMinor >= 0;
   return (
     <tr>
@@ -18,7 +26,7 @@ function CashFlowRow({ day }: { day: CashFlowDay }) {
       </td>
     </tr>
   );
-}
+}, sameDay);
 
 export function CashFlowSection({ days }: { days: readonly CashFlowDay[] }) {
   return (
