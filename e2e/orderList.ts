@@ -33,6 +33,17 @@ export function orderList(): Buffer {
     row('TY-4', 'Trendyol', { v: 99.99 }, 2),
     row('KP-4', 'Kuzey Pazar', { v: 400 }, 9),
   ];
-  return Buffer.from(buildWorkbook({ sheets: [{ name: 'sayfa', part: 'sheet1.xml', rows, dimension: 'A1' }], cellStyles: [0, 14] }));
+  // A second sheet of old orders, which the import leaves alone: large enough
+  // (over a megabyte of XML) that the archive is inflated off the page's thread.
+  const archive = Array.from({ length: 10_000 }, (_, i) => row(`ESKİ-${i}`, 'Trendyol', { v: 1 }, 1));
+  return Buffer.from(
+    buildWorkbook({
+      sheets: [
+        { name: 'sayfa', part: 'sheet1.xml', rows, dimension: 'A1' },
+        { name: 'arşiv', part: 'sheet2.xml', rows: [rows[0], ...archive] },
+      ],
+      cellStyles: [0, 14],
+    }),
+  );
 }
 

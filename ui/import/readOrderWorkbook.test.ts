@@ -21,6 +21,14 @@ describe('readOrderWorkbook', () => {
     expect(issues).toEqual([]);
   });
 
+  it('reads a sheet large enough to be inflated in a worker', async () => {
+    const rows: RowSpec[] = [HEADER];
+    for (let row = 2; row <= 10_001; row++) rows.push([{ v: `R-${row}`, t: 'str' }, { v: 'N11', t: 'str' }, { v: row / 4 }]);
+    const { orders } = await read({ sheets: [sheet(rows, { dimension: 'A1' })] });
+    expect(orders).toHaveLength(10_000);
+    expect(orders.at(-1)).toEqual({ externalRef: 'R-10001', rawMarketplace: 'N11', marketplaceKey: 'n11', amountMinor: 250025, sourceRow: 10_001 });
+  });
+
   it.each<[string, WorkbookSpec['date1904'], number]>([
     ['the 1900 date system', false, 46209],
     ['the 1904 date system written as 1', true, 46209 - 1462],

@@ -1,7 +1,7 @@
 // The workbook as a zip archive: unpacked whole into memory, within limits
 // that a hostile file cannot talk its way past, and packed again.
 
-import { strFromU8, strToU8, unzipSync, zipSync, type Unzipped } from 'fflate';
+import { strFromU8, strToU8, unzip, zipSync, type UnzipFileFilter, type Unzipped } from 'fflate';
 import { repairSheetDimension } from './sheetDimension';
 import type { PartText } from './workbookParts';
 
@@ -19,6 +19,13 @@ const STORED = 0;
 const DEFLATE = 8;
 const WORKSHEET_PART = /^xl\/worksheets\/sheet[0-9]+\.xml$/;
 
+/** fflate's unzip as a promise: large entries are inflated in workers, so the page never freezes on them. */
+function unzipInWorkers(bytes: Uint8Array, filter: UnzipFileFilter): Promise<Unzipped> {
+  return new Promise((resolve, reject) => {
+    unzip(bytes, { filter }, (error, entries) => (error ? reject(error) : resolve(entries)));
+  });
+}
+
 /**
  * Every entry of the archive, by name. The sizes are counted before anything
  * is inflated: a stored entry is as long as its data, and a deflated one is
@@ -26,17 +33,15 @@ const WORKSHEET_PART = /^xl\/worksheets\/sheet[0-9]+\.xml$/;
  * size the archive understates cuts the entry short instead of filling memory.
  * The inflated lengths are summed again afterwards all the same.
  */
-export function unpackWorkbook(bytes: Uint8Array): Entries {
+export async function unpackWorkbook(bytes: Uint8Array): Promise<Entries> {
   let total = 0;
   let unpacked: Unzipped;
   try {
-    unpacked = unzipSync(bytes, {
-      filter(entry) {
-        if (entry.compression !== STORED && entry.compression !== DEFLATE) throw new Error(UNKNOWN_METHOD_MESSAGE);
-        total += entry.compression === STORED ? entry.size : entry.originalSize;
-        if (total > MAX_UNPACKED_BYTES) throw new Error(UNPACKED_TOO_LARGE_MESSAGE);
-        return true;
-      },
+    unpacked = await unzipInWorkers(bytes, (entry) => {
+      if (entry.compression !== STORED && entry.compression !== DEFLATE) throw new Error(UNKNOWN_METHOD_MESSAGE);
+      total += entry.compression === STORED ? entry.size : entry.originalSize;
+      if (total > MAX_UNPACKED_BYTES) throw new Error(UNPACKED_TOO_LARGE_MESSAGE);
+      return true;
     });
   } catch (error) {
     // A buffer the browser could not allocate (RangeError) is not damage: the caller says so.
@@ -64,7 +69,7 @@ export function repairedParts(entries: Entries): PartText {
 
 /** The workbook's bytes with every worksheet part repaired, packed again under the same names. */
 export async function repairWorkbook(bytes: Uint8Array): Promise<Uint8Array> {
-  const entries = unpackWorkbook(bytes);
+  const entries = await unpackWorkbook(bytes);
   const parts = repairedParts(entries);
   const repaired: Record<string, Uint8Array> = {};
   for (const name of Object.keys(entries)) repaired[name] = WORKSHEET_PART.test(name) ? strToU8(parts(name)!) : entries[name];

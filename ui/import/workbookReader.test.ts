@@ -9,7 +9,7 @@ vi.mock('./sheetReader', () => ({
 
 vi.mock('./workbookArchive', async (importOriginal) => ({
   ...(await importOriginal<typeof import('./workbookArchive')>()),
-  unpackWorkbook: () => ({}),
+  unpackWorkbook: async () => ({}),
 }));
 
 describe('readWorkbookGrid', () => {

@@ -16,7 +16,7 @@ export const TOO_LARGE_TO_OPEN_MESSAGE = 'Excel dosyası okunamadı: dosyanın i
  */
 export async function readWorkbookGrid(bytes: Uint8Array): Promise<SheetGrid> {
   try {
-    return await readFirstSheet(repairedParts(unpackWorkbook(bytes)));
+    return await readFirstSheet(repairedParts(await unpackWorkbook(bytes)));
   } catch (error) {
     // A buffer or text longer than the browser can hold (a part near the size
     // limit) fails with the engine's own English words; the user gets these.
