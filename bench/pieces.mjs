@@ -11,17 +11,12 @@ import { runnerImport } from 'vite';
 import { REFERENCE_TODAY, referencePayloadText } from './reference-payload.mjs';
 import { median } from './timing.mjs';
 
-const ui = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../ui');
-const load = async (file) => (await runnerImport(path.join(ui, file))).module;
+const entry = path.resolve(path.dirname(fileURLToPath(import.meta.url)), 'pieces-entry.ts');
 const RUNS = 7;
 
-const [{ parseJson }, { normalizeState }, engine, { dashboardFigures }, { completeTransaction }] = await Promise.all([
-  load('state/safeJson.ts'),
-  load('state/normalize.ts'),
-  load('engine/index.ts'),
-  load('shell/dashboard/figures.ts'),
-  load('shell/quickCompletion.ts'),
-]);
+const { parseJson, normalizeState, buildTransactions, dashboardFigures, completeTransaction, freezeDeep, toStoredText } = (
+  await runnerImport(entry)
+).module;
 
 /** Median duration of `run` in milliseconds, after one unmeasured run. */
 function time(run) {
@@ -36,9 +31,9 @@ function time(run) {
 }
 
 const text = referencePayloadText();
-const state = normalizeState(parseJson(text));
+const state = freezeDeep(normalizeState(parseJson(text)));
 const today = REFERENCE_TODAY;
-const transactions = engine.buildTransactions(state, today);
+const transactions = buildTransactions(state, today);
 const open = transactions.find((row) => row.status !== 'completed' && row.kind === 'marketplace');
 const period = { kind: 'days', days: 30 };
 
@@ -48,9 +43,10 @@ const rows = [
   ['normalizeState', () => normalizeState(JSON.parse(text))],
   ['structuredClone of the state', () => structuredClone(state)],
   ['JSON.stringify of the state', () => JSON.stringify(state)],
-  ['buildTransactions', () => engine.buildTransactions(state, today)],
+  ['buildTransactions', () => buildTransactions(state, today)],
   ['dashboardFigures (30 days, all)', () => dashboardFigures(state, today, transactions, period, 'all')],
   ['completeTransaction (one receivable)', () => completeTransaction(state, open, today)],
+  ['stored text after it (kept member texts)', () => toStoredText(freezeDeep(completeTransaction(state, open, today)))],
 ];
 
 console.log(`reference payload: ${(Buffer.byteLength(text) / 1_048_576).toFixed(1)} MiB, ${transactions.length} transactions; median of ${RUNS}`);
