@@ -11,10 +11,10 @@ import { processesWithEnvironment, treeMemory } from './processes.mjs';
 import { timeToSettledScreen } from './screen.mjs';
 import { FIGURES_SHOWN, sleep, waitUntil } from './timing.mjs';
 
-const DATABASE = 'sqlite:pelvar.db';
+export const DATABASE = 'sqlite:pelvar.db';
 const SAVES_PER_REQUEST = 10;
 // The statement the interface's SQLite store sends for every save.
-const UPSERT =
+export const UPSERT =
   'INSERT INTO app_state (id, payload, updated_at) VALUES (1, $1, CURRENT_TIMESTAMP) ' +
   'ON CONFLICT(id) DO UPDATE SET payload = $1, updated_at = CURRENT_TIMESTAMP';
 
@@ -89,6 +89,10 @@ export async function startHostDriver(display, automatedBinary) {
 
     return {
       startMs,
+      /** Runs `script` in the page as an asynchronous WebDriver script (its last argument is the callback). */
+      run: (script, args) => webdriver(base, 'POST', `${route}/execute/async`, { script, args }),
+      /** Loads the page anew, as the user's reload would. */
+      reload: () => webdriver(base, 'POST', `${route}/refresh`, {}),
       /**
        * Durations of `count` saves of `text`, each a load then the upsert, as the store sends
        * them; asked in batches, so that no one WebDriver request outlasts the HTTP client's wait.

@@ -264,3 +264,28 @@ describe('a card with several statements', () => {
     ]);
   });
 });
+
+describe('a long list', () => {
+  function manyDebts(count: number): AppState {
+    const state = demoBusiness();
+    const [template] = state.dealerDebts;
+    state.dealerDebts = Array.from({ length: count }, (_, i) => ({ ...template, id: `debt-${i}`, description: `Alım ${i + 1}` }));
+    return state;
+  }
+
+  it('draws the first rows at once, then the rest as its end comes near', async () => {
+    await openBusiness(page, served.origin, manyDebts(95));
+    await showPage(page, 'Bayiler');
+    const rows = page.locator('.dealer-debt-card');
+    expect(await rows.count()).toBe(20);
+    // The end of the list is a button too, for the keyboard and screen readers.
+    await page.getByRole('button', { name: '75 kayıt daha göster' }).scrollIntoViewIfNeeded();
+    const next = page.getByRole('button', { name: '35 kayıt daha göster' });
+    await next.waitFor();
+    expect(await rows.count()).toBe(60);
+    await next.scrollIntoViewIfNeeded();
+    await page.locator('.list-more').waitFor({ state: 'detached' });
+    expect(await rows.count()).toBe(95);
+    expect(await rows.last().locator('.directory-name span').innerText()).toBe('Alım 95');
+  });
+});

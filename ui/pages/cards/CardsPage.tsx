@@ -2,6 +2,7 @@ import { useMemo } from 'react';
 import type { AppState, IsoDay } from '../../state/types';
 import { PageHeading } from '../../shell/PageHeading';
 import type { Manage } from '../RecordActions';
+import { MoreRows, useGrowingList } from '../GrowingList';
 import { RecordEmptyState } from '../RecordEmptyState';
 import { cardFigures } from './cardFigures';
 import { CardTile } from './CardTile';
@@ -15,6 +16,7 @@ export interface CardsPageProps {
 /** Every credit card as a tile: its current period, limit use and the history of older statements. */
 export function CardsPage({ state, today, manage }: CardsPageProps) {
   const cards = useMemo(() => cardFigures(state.cards, state.statements, today), [state.cards, state.statements, today]);
+  const tiles = useGrowingList(cards, 8);
   return (
     <div className="page inner-page" data-tour="cards">
       <PageHeading
@@ -29,10 +31,11 @@ export function CardsPage({ state, today, manage }: CardsPageProps) {
         />
       )}
       <div className="entity-grid">
-        {cards.map((figures) => (
+        {tiles.shown.map((figures) => (
           <CardTile key={figures.card.id} figures={figures} today={today} manage={manage} />
         ))}
       </div>
+      <MoreRows remaining={tiles.remaining} more={tiles.more} shownCount={tiles.shown.length} />
     </div>
   );
 }

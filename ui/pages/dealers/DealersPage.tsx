@@ -3,6 +3,7 @@ import type { AppState, IsoDay } from '../../state/types';
 import { PageHeading } from '../../shell/PageHeading';
 import { rateTableOf } from '../figures';
 import type { Manage } from '../RecordActions';
+import { MoreRows, useGrowingList } from '../GrowingList';
 import { RecordEmptyState } from '../RecordEmptyState';
 import { DealerDebtCard } from './DealerDebtCard';
 import { debtFigures, fxTotals } from './dealerFigures';
@@ -20,6 +21,7 @@ export function DealersPage({ state, today, manage }: DealersPageProps) {
     const rates = rateTableOf(state);
     return { debts: debtFigures(state, rates, today), totals: fxTotals(state.dealerDebts, rates) };
   }, [state, today]);
+  const rows = useGrowingList(debts, 20);
   return (
     <div className="page inner-page" data-tour="dealers">
       <PageHeading
@@ -35,10 +37,11 @@ export function DealersPage({ state, today, manage }: DealersPageProps) {
         />
       )}
       <div className="directory-list">
-        {debts.map((figures) => (
+        {rows.shown.map((figures) => (
           <DealerDebtCard key={figures.debt.id} figures={figures} today={today} manage={manage} />
         ))}
       </div>
+      <MoreRows remaining={rows.remaining} more={rows.more} shownCount={rows.shown.length} />
     </div>
   );
 }

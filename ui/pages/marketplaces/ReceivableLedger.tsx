@@ -2,6 +2,7 @@ import { formatDay } from '../../state/days';
 import type { IsoDay } from '../../state/types';
 import { Eyebrow } from '../../shell/Eyebrow';
 import { StatusBadge } from '../../shell/StatusBadge';
+import { MoreRows, useGrowingList } from '../GrowingList';
 import { firstCharacter, moneyText, relativeDayText } from '../figures';
 import { RecordActions, type Manage } from '../RecordActions';
 import type { LedgerRow } from './marketFigures';
@@ -33,6 +34,7 @@ function LedgerEntry({ row, today, manage }: { row: LedgerRow; today: IsoDay; ma
 
 /** Every expected payout with its actions; with none, only the title shows. */
 export function ReceivableLedger({ rows, today, manage }: { rows: readonly LedgerRow[]; today: IsoDay; manage: Manage }) {
+  const list = useGrowingList(rows, 20);
   return (
     <section className="record-ledger">
       <div className="section-title">
@@ -42,10 +44,11 @@ export function ReceivableLedger({ rows, today, manage }: { rows: readonly Ledge
         </div>
       </div>
       <div className="record-ledger-list">
-        {rows.map((row) => (
+        {list.shown.map((row) => (
           <LedgerEntry key={row.receivable.id} row={row} today={today} manage={manage} />
         ))}
       </div>
+      <MoreRows remaining={list.remaining} more={list.more} shownCount={list.shown.length} />
     </section>
   );
 }

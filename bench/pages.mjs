@@ -1,0 +1,178 @@
+// The record pages on a business of 10,000 records, in Chromium and in the desktop window: from a
+// click on a navigation button to the first frame drawn with the new page, p50 and p95, for each
+// page opened from the dashboard and for switches from one record page to the next. The same
+// routine runs in both, on the demo business too. Chromium gets a stand-in bridge that serves the
+// business to the interface's SQLite store; the desktop window stores it in its own database.
+//
+//   npm run build && node bench/pages.mjs            (Chromium only)
+//   bench/run builds the automated host; then node bench/pages.mjs --host
+//   (PELVAR_BENCH_HOST names another Release build with the automation switch)
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+import { runnerImport } from 'vite';
+
+import { serveDist } from './chromium.mjs';
+import { DATABASE, newDataHome, startHostDriver, UPSERT } from './host.mjs';
+import { PAGES_RECORD_COUNT, pagesPayloadText } from './pages-payload.mjs';
+import { startScreen } from './screen.mjs';
+import { percentile } from './timing.mjs';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+// The Release host with its automation switch, as bench/run builds it (any such build will do).
+const AUTOMATED_HOST = process.env.PELVAR_BENCH_HOST ?? path.join(repo, 'build/host-bench/pelvar');
+const PAYLOAD_PATH = '/bench/pages-payload.json';
+const DEMO_PATH = '/bench/demo-payload.json';
+// Returning to the dashboard of the large business is slow (see README.md), so fewer openings.
+const OPEN_ROUNDS = Number(process.env.OPEN_ROUNDS ?? 5);
+const SWITCH_ROUNDS = Number(process.env.SWITCH_ROUNDS ?? 20);
+
+/**
+ * In the page: opens each record page from the dashboard (`openRounds` times) and, for reference,
+ * leaves the dashboard for the settings page; then walks from one record page to the next
+ * (`switchRounds` times). One unmeasured round of each comes first. Each step is timed from the
+ * click to the first frame drawn after the page's element has appeared.
+ */
+async function measurePages(openRounds, switchRounds) {
+  const PAGES = [
+    ['Kredi Kartları', 'cards'],
+    ['Bayiler', 'dealers'],
+    ['Pazaryerleri', 'marketplaces'],
+    ['Ödeme Takvimi', 'calendar'],
+  ];
+  const frame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+  const until = (test) =>
+    new Promise((done) => {
+      if (test()) return done();
+      const observer = new MutationObserver(() => {
+        if (!test()) return;
+        observer.disconnect();
+        done();
+      });
+      observer.observe(document, { subtree: true, childList: true });
+    });
+  const button = (label) => [...document.querySelectorAll('.sidebar .nav-item')].find((b) => b.textContent.includes(label));
+  async function go(label, id) {
+    const begun = performance.now();
+    button(label).click();
+    await until(() => document.querySelector(`[data-tour="${id}"]`) !== null);
+    await frame();
+    return performance.now() - begun;
+  }
+  const open = Object.fromEntries([...PAGES, ['Ayarlar', 'settings']].map(([, id]) => [id, []]));
+  for (let round = 0; round <= openRounds; round++) {
+    for (const [label, id] of [...PAGES, ['Ayarlar', 'settings']]) {
+      await go('Genel Bakış', 'dashboard');
+      const ms = await go(label, id);
+      if (round > 0) open[id].push(ms);
+    }
+  }
+  const switches = [];
+  for (let round = 0; round <= switchRounds; round++) {
+    for (const [label, id] of PAGES) {
+      const ms = await go(label, id);
+      if (round > 0) switches.push(ms);
+    }
+  }
+  return { open, switches };
+}
+
+/** Runs before the page's own scripts: a stand-in for the host's bridge that serves `payloadPath`. */
+function standInBridge(payloadPath) {
+  window.__PELVAR_BRIDGE__ = Object.freeze({
+    invoke: async (cmd, payload) => {
+      if (cmd === 'plugin:sql|load') return payload.db;
+      if (cmd === 'plugin:sql|select') return [{ payload: await (await fetch(payloadPath)).text() }];
+      if (cmd === 'plugin:sql|execute') return [1, 1];
+      throw `Command ${cmd} not allowed by ACL`;
+    },
+  });
+}
+
+const DASHBOARD = '.dashboard-page .net-panel > strong';
+const measureScript = `const [openRounds, switchRounds, done] = arguments;
+  (async () => {
+    while (!document.querySelector(${JSON.stringify(DASHBOARD)})) await new Promise((r) => setTimeout(r, 10));
+    done(await (${measurePages})(openRounds, switchRounds));
+  })().catch((error) => done({ error: String(error) }));`;
+
+async function inChromium(browser, origin, payloadPath) {
+  const context = await browser.newContext({ timezoneId: 'Europe/Istanbul', viewport: { width: 1280, height: 900 } });
+  const page = await context.newPage();
+  await page.addInitScript(standInBridge, payloadPath);
+  await page.goto(origin);
+  await page.locator(DASHBOARD).waitFor({ timeout: 180_000 });
+  const result = await page.evaluate(`(${measurePages})(${OPEN_ROUNDS}, ${SWITCH_ROUNDS})`);
+  await context.close();
+  return result;
+}
+
+/** In the desktop window: stores `text` in the host's database through the bridge, reloads, measures. */
+async function inHost(text) {
+  const xvfb = await startScreen();
+  const driver = await startHostDriver(xvfb.display, AUTOMATED_HOST);
+  try {
+    const host = await driver.start(newDataHome());
+    try {
+      const stored = await host.run(
+        `const [text, db, query, done] = arguments;
+        (async () => {
+          const name = await window.__PELVAR_BRIDGE__.invoke('plugin:sql|load', { db });
+          await window.__PELVAR_BRIDGE__.invoke('plugin:sql|execute', { db: name, query, values: [text] });
+          done(true);
+        })().catch((error) => done({ error: String(error) }));`,
+        [text, DATABASE, UPSERT],
+      );
+      if (stored !== true) throw new Error(`storing the business failed: ${JSON.stringify(stored)}`);
+      await host.reload();
+      return await host.run(measureScript, [OPEN_ROUNDS, SWITCH_ROUNDS]);
+    } finally {
+      await host.stop();
+    }
+  } finally {
+    driver.stop();
+    xvfb.stop();
+  }
+}
+
+/** The demo business as first stored, with its guided tour taken so that no layer covers the pages. */
+async function demoText() {
+  const { createDefaultState } = (await runnerImport(path.join(repo, 'ui/state/defaultState.ts'))).module;
+  return JSON.stringify({ ...createDefaultState(), preferences: { onboardingVersion: 1, onboardingCompleted: true } });
+}
+
+const ms = (value) => `${value.toFixed(1)} ms`;
+
+function rows(name, result) {
+  if (result.error) throw new Error(`${name}: ${result.error}`);
+  const line = (label, samples) => `${name.padEnd(24)} ${label.padEnd(34)} p50 ${ms(percentile(samples, 50)).padStart(9)}  p95 ${ms(percentile(samples, 95)).padStart(9)}`;
+  return [
+    ...Object.entries(result.open).map(([id, samples]) => line(`${id} from the dashboard`, samples)),
+    line('switch between record pages', result.switches),
+  ];
+}
+
+async function main() {
+  const withHost = process.argv.includes('--host');
+  if (withHost && !existsSync(AUTOMATED_HOST)) throw new Error('the automated host is missing: run bench/run first');
+  const text = pagesPayloadText();
+  const demo = await demoText();
+  const dist = await serveDist(path.join(repo, 'dist'), { [PAYLOAD_PATH]: text, [DEMO_PATH]: demo });
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
+  try {
+    console.log(`Chromium ${browser.version()}; ${PAGES_RECORD_COUNT} records, ${(text.length / 1_048_576).toFixed(1)} M characters; ${OPEN_ROUNDS} openings, ${SWITCH_ROUNDS} rounds of switches`);
+    for (const line of rows('Chromium, demo', await inChromium(browser, dist.origin, DEMO_PATH))) console.log(line);
+    for (const line of rows('Chromium, 10,000', await inChromium(browser, dist.origin, PAYLOAD_PATH))) console.log(line);
+  } finally {
+    await browser.close();
+    dist.close();
+  }
+  if (withHost) {
+    for (const line of rows('Desktop window, demo', await inHost(demo))) console.log(line);
+    for (const line of rows('Desktop window, 10,000', await inHost(text))) console.log(line);
+  }
+}
+
+await main();
