@@ -104,10 +104,18 @@ export function storedText(page: Page): Promise<string | null> {
   return page.evaluate((key) => localStorage.getItem(key), STORAGE_KEY);
 }
 
-/** Opens the interface and waits for the dashboard. */
+/**
+ * Opens the interface and waits for the dashboard. A first start shows the
+ * guided tour over it: it is closed with Escape, and its stored end waited
+ * for, so that the test starts from a dashboard the user can reach.
+ */
 export async function openDashboard(page: Page, origin: string): Promise<void> {
   await page.goto(`${origin}/`);
   await page.locator('.dashboard-page').waitFor();
+  if (await page.locator('.tour-layer').count()) {
+    await page.keyboard.press('Escape');
+    await page.waitForFunction((key) => JSON.parse(localStorage.getItem(key) ?? '{}').preferences?.onboardingCompleted === true, STORAGE_KEY);
+  }
 }
 
 /**

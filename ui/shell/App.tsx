@@ -4,6 +4,12 @@ import { NewRecordDrawer } from '../drawers/NewRecordDrawer';
 import { OrderImportDrawer } from '../import/OrderImportDrawer';
 import { createTransactionBuilder, type Period, type Transaction, type TransactionFilter } from '../engine';
 import { todayIso } from '../state/days';
+import { isOnboardingCompleted } from '../state/preferences';
+import { OnboardingTour } from '../settings/tour/OnboardingTour';
+import { DOWNLOAD_FAILED_TEXT, openUpdateDownload } from '../settings/update/openUpdateDownload';
+import type { UpdateInfo } from '../settings/update/updateCheck';
+import { UpdateNotice } from '../settings/update/UpdateNotice';
+import { useUpdateInfo } from '../settings/update/useUpdateInfo';
 import type { AppState, IsoDay } from '../state/types';
 import { CalendarPage } from '../pages/CalendarPage';
 import { CardsPage } from '../pages/cards/CardsPage';
@@ -28,6 +34,10 @@ interface ShellProps {
   undoLastChange: () => void;
   markComplete: (row: Transaction) => void;
   updateState: (next: AppState, toastText?: string) => Promise<void>;
+  completeTour: () => void;
+  updateInfo: UpdateInfo | undefined;
+  dismissUpdate: () => void;
+  openDownload: () => void;
 }
 
 /** Until their own screens exist, the other pages are their headings. */
@@ -79,7 +89,7 @@ const CurrentPage = memo(function CurrentPage({ page, transactions, manage, onIm
   return <DashboardPage transactions={transactions} {...dashboard} />;
 });
 
-function Shell({ state, previousState, today, toast, undoLastChange, markComplete, updateState }: ShellProps) {
+function Shell({ state, previousState, today, toast, undoLastChange, markComplete, updateState, ...root }: ShellProps) {
   const [currentPage, setCurrentPage] = useState<PageId>('dashboard');
   const [period, setPeriod] = useState<Period>({ kind: 'days', days: 30 });
   const [filter, setFilter] = useState<TransactionFilter>('all');
@@ -115,8 +125,9 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
           openMenu={() => setSidebarOpen(true)}
           menuButton={menuButton}
           openNewRecord={() => setNewRecordOpen(true)}
+          hasNotice={!!root.updateInfo}
         />
-        {/* The update banner stands here, between the top bar and the page. */}
+        {root.updateInfo && <UpdateNotice info={root.updateInfo} onDownload={root.openDownload} onDismiss={root.dismissUpdate} />}
         <main>
           <ErrorBoundary key={currentPage}>
             <CurrentPage
@@ -135,12 +146,13 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
           </ErrorBoundary>
         </main>
       </div>
-      {/* The guided tour mounts here too, above the page. */}
+      {/* The drawers and the guided tour mount here, above the page. */}
       {newRecordOpen && <NewRecordDrawer state={state} close={() => setNewRecordOpen(false)} save={updateState} />}
       {manageTarget && (
         <ManageRecordDrawer state={state} target={manageTarget} close={() => manage(undefined)} save={updateState} />
       )}
       {importOpen && <OrderImportDrawer state={state} close={() => setImportOpen(false)} save={updateState} />}
+      {!isOnboardingCompleted(state) && <OnboardingTour navigate={navigate} onComplete={root.completeTour} />}
       {toast && <Toast message={toast} onUndo={previousState ? undoLastChange : undefined} />}
     </div>
   );
@@ -150,7 +162,10 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
 export function App({ store }: { store: RootStore }) {
   const [today] = useState(() => todayIso());
   const root = useStateRoot(store, today);
+  const [updateInfo, dismissUpdate] = useUpdateInfo();
   const { phase } = root;
+  const openDownload = () =>
+    updateInfo && openUpdateDownload(updateInfo).catch(() => root.setToast({ text: DOWNLOAD_FAILED_TEXT, kind: 'error' }));
   if (phase.kind === 'loading') return <LoadingScreen />;
   if (phase.kind === 'failed') return <LoadError message={phase.message} />;
   return (
@@ -162,6 +177,10 @@ export function App({ store }: { store: RootStore }) {
       undoLastChange={root.undoLastChange}
       markComplete={root.markComplete}
       updateState={root.updateState}
+      completeTour={root.completeTour}
+      updateInfo={updateInfo}
+      dismissUpdate={dismissUpdate}
+      openDownload={openDownload}
     />
   );
 }

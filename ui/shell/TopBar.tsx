@@ -10,9 +10,11 @@ interface TopBarProps {
   /** Focus returns here when the narrow-screen sidebar closes. */
   menuButton: RefObject<HTMLButtonElement | null>;
   openNewRecord: () => void;
+  /** A newer version is announced: the notifications button carries a dot. */
+  hasNotice?: boolean;
 }
 
-export function TopBar({ title, today, openMenu, menuButton, openNewRecord }: TopBarProps) {
+export function TopBar({ title, today, openMenu, menuButton, hasNotice, openNewRecord }: TopBarProps) {
   return (
     <header className="topbar">
       <div className="topbar-title">
@@ -32,7 +34,7 @@ export function TopBar({ title, today, openMenu, menuButton, openNewRecord }: To
         </div>
         <button type="button" className="icon-button notification-button" aria-label="Bildirimler">
           <Bell size={19} />
-          {/* The update dot joins here with the update check. */}
+          {hasNotice && <i />}
         </button>
         <button type="button" className="primary-button" onClick={openNewRecord}>
           <Plus size={18} />

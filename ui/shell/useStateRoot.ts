@@ -4,6 +4,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { Transaction } from '../engine';
 import type { AppState, IsoDay } from '../state/types';
+import { withOnboardingCompleted } from '../state/preferences';
 import { completeTransaction } from './quickCompletion';
 import { createUpdatePath, type SavingStore, type ShownState, type ToastMessage, type UpdatePath } from './updatePath';
 
@@ -38,7 +39,7 @@ function useToast() {
   return [toast, setToast] as const;
 }
 
-/** Quick completion does not wait for its save: a failure has shown its error toast already. */
+/** Quick completion and the tour's end do not wait for their save: a failure has shown its error toast already. */
 const ignoreFailure = () => undefined;
 
 export function useStateRoot(store: RootStore, today: IsoDay) {
@@ -76,5 +77,11 @@ export function useStateRoot(store: RootStore, today: IsoDay) {
     [today],
   );
 
-  return { phase, toast, updateState, undoLastChange, markComplete };
+  /** The end of the guided tour; like quick completion it does not wait for the save. */
+  const completeTour = useCallback(() => {
+    const current = path.current;
+    current?.updateState(withOnboardingCompleted(current.current().state, true)).catch(ignoreFailure);
+  }, []);
+
+  return { phase, toast, setToast, updateState, undoLastChange, markComplete, completeTour };
 }
