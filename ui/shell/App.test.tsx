@@ -1,6 +1,8 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { BackupCodec } from '../settings/BackupBlock';
+import { decodeBackup, encodeBackup } from '../state/backup';
 import { createDefaultState } from '../state/defaultState';
 import type { AppState } from '../state/types';
 import { App } from './App';
@@ -10,7 +12,9 @@ import type { RootStore } from './useStateRoot';
 function controlledStore() {
   let finishLoad!: { resolve: (state: AppState) => void; reject: (reason: unknown) => void };
   const saves: { state: AppState; resolve: () => void; reject: (reason: unknown) => void }[] = [];
-  const store: RootStore = {
+  const store: RootStore & BackupCodec = {
+    exportJson: encodeBackup,
+    importJson: decodeBackup,
     load: () => new Promise((resolve, reject) => (finishLoad = { resolve, reject })),
     save: (state) => new Promise((resolve, reject) => saves.push({ state, resolve, reject })),
   };

@@ -5,6 +5,8 @@ import { OrderImportDrawer } from '../import/OrderImportDrawer';
 import { createTransactionBuilder, type Period, type Transaction, type TransactionFilter } from '../engine';
 import { todayIso } from '../state/days';
 import { isOnboardingCompleted } from '../state/preferences';
+import type { BackupCodec } from '../settings/BackupBlock';
+import { SettingsPage } from '../settings/SettingsPage';
 import { OnboardingTour } from '../settings/tour/OnboardingTour';
 import { DOWNLOAD_FAILED_TEXT, openUpdateDownload } from '../settings/update/openUpdateDownload';
 import type { UpdateInfo } from '../settings/update/updateCheck';
@@ -34,23 +36,11 @@ interface ShellProps {
   undoLastChange: () => void;
   markComplete: (row: Transaction) => void;
   updateState: (next: AppState, toastText?: string) => Promise<void>;
+  codec: BackupCodec;
   completeTour: () => void;
   updateInfo: UpdateInfo | undefined;
   dismissUpdate: () => void;
   openDownload: () => void;
-}
-
-/** Until their own screens exist, the other pages are their headings. */
-function PageHeadingOnly({ page }: { page: PageId }) {
-  return (
-    <div className="page inner-page" data-tour={page}>
-      <div className="page-heading">
-        <div>
-          <h1>{pageTitle(page)}</h1>
-        </div>
-      </div>
-    </div>
-  );
 }
 
 /**
@@ -70,20 +60,21 @@ function useTransactions(state: AppState, today: IsoDay): Transaction[] | undefi
   }, [build, state, today]);
 }
 
-type PageProps = Omit<DashboardProps, 'transactions'> & {
-  page: PageId;
-  transactions: readonly Transaction[] | undefined;
-  manage: (target: ManageTarget) => void;
-  onImport: () => void;
-};
+type PageProps = Omit<DashboardProps, 'transactions'> &
+  Pick<ShellProps, 'updateState' | 'codec'> & {
+    page: PageId;
+    transactions: readonly Transaction[] | undefined;
+    manage: (target: ManageTarget) => void;
+    onImport: () => void;
+  };
 
 /** The one page of `page`, with what it needs of the root; not drawn again for a toast or the sidebar. */
-const CurrentPage = memo(function CurrentPage({ page, transactions, manage, onImport, ...dashboard }: PageProps) {
+const CurrentPage = memo(function CurrentPage({ page, transactions, manage, onImport, updateState, codec, ...dashboard }: PageProps) {
   const { state, today } = dashboard;
   if (page === 'cards') return <CardsPage state={state} today={today} manage={manage} />;
   if (page === 'dealers') return <DealersPage state={state} today={today} manage={manage} />;
   if (page === 'marketplaces') return <MarketplacesPage state={state} today={today} onImport={onImport} manage={manage} />;
-  if (page === 'settings') return <PageHeadingOnly page={page} />;
+  if (page === 'settings') return <SettingsPage state={state} updateState={updateState} codec={codec} />;
   if (!transactions) return <RenderFailure />;
   if (page === 'calendar') return <CalendarPage transactions={transactions} today={today} />;
   return <DashboardPage transactions={transactions} {...dashboard} />;
@@ -142,6 +133,8 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
               markComplete={markComplete}
               manage={manage}
               onImport={onImport}
+              updateState={updateState}
+              codec={root.codec}
             />
           </ErrorBoundary>
         </main>
@@ -159,7 +152,7 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
 }
 
 /** The interface's root: loads the state once, then shows the shell around one page. */
-export function App({ store }: { store: RootStore }) {
+export function App({ store }: { store: RootStore & BackupCodec }) {
   const [today] = useState(() => todayIso());
   const root = useStateRoot(store, today);
   const [updateInfo, dismissUpdate] = useUpdateInfo();
@@ -177,6 +170,7 @@ export function App({ store }: { store: RootStore }) {
       undoLastChange={root.undoLastChange}
       markComplete={root.markComplete}
       updateState={root.updateState}
+      codec={store}
       completeTour={root.completeTour}
       updateInfo={updateInfo}
       dismissUpdate={dismissUpdate}

@@ -1,0 +1,145 @@
+// Backup and restore of the whole payload. A restore replaces everything, so
+// it is guarded three times: the file must decode, the user confirms, and a
+// safety copy of the current data must be saved first. A declined safety
+// copy cancels the restore.
+
+import { Database, Download, Upload } from 'lucide-react';
+import { useRef, useState, type ChangeEvent } from 'react';
+import { openBackupFile, readPickedFile, saveBackupFile } from '../state/backupFiles';
+import { todayIso } from '../state/days';
+import type { StateStore } from '../state/stores';
+import { isDesktopShell } from '../state/stores';
+import type { AppState, PickedBackupFile } from '../state/types';
+import { FormError } from '../shell/drawer';
+import { failureText } from '../shell/failureText';
+import { SettingsIntro } from './SettingsIntro';
+import type { BlockProps } from './types';
+
+export type BackupCodec = Pick<StateStore, 'exportJson' | 'importJson'>;
+
+/** Names suggested for the files, with the local day of the click. */
+export const backupFileName = (day: string) => `pelvar-yedek-${day}.json`;
+export const safetyCopyFileName = (day: string) => `pelvar-guvenlik-${day}.json`;
+
+const SAFETY_COPY_DECLINED = 'Güvenlik yedeği kaydedilmediği için geri yükleme iptal edildi.';
+
+interface PendingRestore {
+  name: string;
+  state: AppState;
+}
+
+function RestoreConfirm({ name, cancel, confirm, busy }: { name: string; cancel: () => void; confirm: () => void; busy: boolean }) {
+  return (
+    <div className="inline-confirm restore-confirm" role="alert">
+      <p>
+        <strong>Mevcut verilerin üzerine yazılacak.</strong>
+        <span>
+          <b>{name}</b> doğrulandı. Devam etmeden önce mevcut veriniz için ayrıca bir güvenlik yedeği kaydetmeniz istenecek.
+        </span>
+      </p>
+      <div>
+        <button type="button" className="secondary-button" onClick={cancel}>
+          Vazgeç
+        </button>
+        <button type="button" className="danger-button" onClick={confirm} disabled={busy}>
+          Geri yüklemeyi onayla
+        </button>
+      </div>
+    </div>
+  );
+}
+
+export function BackupBlock({ state, updateState, codec }: BlockProps & { codec: BackupCodec }) {
+  const [pending, setPending] = useState<PendingRestore>();
+  const [error, setError] = useState('');
+  // While a restore runs its dialogs, a second press must not start another.
+  const [busy, setBusy] = useState(false);
+  const chooser = useRef<HTMLInputElement>(null);
+
+  async function makeBackup() {
+    setError('');
+    try {
+      await saveBackupFile(codec.exportJson(state), backupFileName(todayIso()));
+    } catch (failure) {
+      setError(failureText(failure, 'Yedek kaydedilemedi.'));
+    }
+  }
+
+  function validate(file: PickedBackupFile) {
+    setError('');
+    try {
+      setPending({ name: file.name, state: codec.importJson(file.content) });
+    } catch (failure) {
+      setPending(undefined);
+      setError(failureText(failure, 'Yedek dosyası doğrulanamadı.'));
+    }
+  }
+
+  async function pickBackup() {
+    if (!isDesktopShell()) {
+      chooser.current?.click();
+      return;
+    }
+    try {
+      const file = await openBackupFile();
+      if (file) validate(file);
+    } catch (failure) {
+      setError(failureText(failure, 'Yedek dosyası açılamadı.'));
+    }
+  }
+
+  async function onChosen(event: ChangeEvent<HTMLInputElement>) {
+    const file = event.target.files?.[0];
+    // Emptied every time, so that choosing the same file again is noticed.
+    event.target.value = '';
+    if (!file) return;
+    try {
+      validate(await readPickedFile(file));
+    } catch (failure) {
+      setError(failureText(failure, 'Yedek dosyası açılamadı.'));
+    }
+  }
+
+  async function confirmRestore() {
+    if (!pending || busy) return;
+    setError('');
+    setBusy(true);
+    try {
+      if (!(await saveBackupFile(codec.exportJson(state), safetyCopyFileName(todayIso())))) {
+        setError(SAFETY_COPY_DECLINED);
+        return;
+      }
+      await updateState(pending.state, 'Yedek başarıyla geri yüklendi. Önceki verinin güvenlik kopyası oluşturuldu.');
+      setPending(undefined);
+    } catch (failure) {
+      setError(failureText(failure, 'Yedek geri yüklenemedi.'));
+    } finally {
+      setBusy(false);
+    }
+  }
+
+  return (
+    <section className="settings-block backup-block">
+      <SettingsIntro
+        icon={Database}
+        title="Yedekleme ve geri yükleme"
+        text="Veriler bu cihazda tutulur. Düzenli olarak farklı bir klasöre yedek alın."
+      />
+      <div className="backup-panel">
+        <div className="backup-actions">
+          <button type="button" className="secondary-button" onClick={makeBackup}>
+            <Download size={17} />
+            Yedek oluştur
+          </button>
+          <button type="button" className="secondary-button" onClick={pickBackup}>
+            <Upload size={17} />
+            Yedekten dön
+          </button>
+          <input ref={chooser} type="file" accept="application/json,.json" hidden onChange={onChosen} />
+        </div>
+        <FormError text={error} />
+        {pending && <RestoreConfirm name={pending.name} cancel={() => setPending(undefined)} confirm={confirmRestore} busy={busy} />}
+      </div>
+    </section>
+  );
+}

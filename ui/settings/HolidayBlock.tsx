@@ -1,0 +1,87 @@
+// The holidays and closed days the date engine skips besides weekends. The
+// form adds or changes one; the list deletes without asking. Adding, changing
+// and deleting wait for the save, so a failure shows in the form's error line.
+
+import { CalendarDays, Pencil, Plus, Trash2 } from 'lucide-react';
+import { useState } from 'react';
+import { formatDay } from '../state/days';
+import { addHoliday, deleteHoliday, updateHoliday } from '../state/settingsEdits';
+import type { Holiday } from '../state/types';
+import { failureText } from '../shell/failureText';
+import { CLOSED_FORM, HolidayForm, type HolidayDraft } from './HolidayForm';
+import { SettingsIntro } from './SettingsIntro';
+import type { BlockProps } from './types';
+
+function HolidayRow({ holiday, edit, remove }: { holiday: Holiday; edit: () => void; remove: () => void }) {
+  return (
+    <li>
+      <span>{formatDay(holiday.date, { day: '2-digit', month: 'long' })}</span>
+      <strong>{holiday.name}</strong>
+      <small>{holiday.kind === 'official' ? 'Resmî tatil' : 'Özel gün'}</small>
+      <div className="holiday-actions">
+        <button type="button" aria-label={`${holiday.name} kaydını düzenle`} onClick={edit}>
+          <Pencil size={15} />
+        </button>
+        <button type="button" aria-label={`${holiday.name} kaydını sil`} onClick={remove}>
+          <Trash2 size={15} />
+        </button>
+      </div>
+    </li>
+  );
+}
+
+export function HolidayBlock({ state, updateState }: BlockProps) {
+  const [draft, setDraft] = useState<HolidayDraft>(CLOSED_FORM);
+  const holidays = Array.isArray(state.holidays) ? state.holidays : [];
+  const change = (fields: Partial<HolidayDraft>) => setDraft((shown) => ({ ...shown, ...fields }));
+
+  function edit(id: string) {
+    const holiday = holidays.find((h) => h.id === id);
+    if (holiday) setDraft({ open: true, id, date: holiday.date, name: holiday.name, kind: holiday.kind, error: '' });
+  }
+
+  async function submit() {
+    const { id, date, name, kind } = draft;
+    try {
+      if (id) await updateState(updateHoliday(state, { id, date, name, kind }), 'Tatil kaydı güncellendi.');
+      else await updateState(addHoliday(state, { date, name, kind }), 'Kapalı gün tarih motoruna eklendi.');
+      setDraft(CLOSED_FORM);
+    } catch (failure) {
+      change({ error: failureText(failure, 'Tatil kaydedilemedi.') });
+    }
+  }
+
+  async function remove(id: string) {
+    try {
+      await updateState(deleteHoliday(state, id), 'Tatil kaydı silindi.');
+      setDraft((shown) => (shown.id === id ? CLOSED_FORM : shown));
+    } catch (failure) {
+      change({ error: failureText(failure, 'Tatil silinemedi.') });
+    }
+  }
+
+  return (
+    <section className="settings-block">
+      <SettingsIntro
+        icon={CalendarDays}
+        title="Tatil ve kapalı günler"
+        text="Tarih motoru hafta sonlarına ek olarak bu günleri iş günü saymaz."
+      />
+      <div className="holiday-panel">
+        <div className="holiday-toolbar">
+          <span>{holidays.length} kayıt</span>
+          <button type="button" className="secondary-button" onClick={() => setDraft({ ...CLOSED_FORM, open: true })}>
+            <Plus size={16} />
+            Kapalı gün ekle
+          </button>
+        </div>
+        {draft.open && <HolidayForm draft={draft} change={change} submit={submit} cancel={() => setDraft(CLOSED_FORM)} />}
+        <ul className="holiday-list">
+          {holidays.map((holiday) => (
+            <HolidayRow key={holiday.id} holiday={holiday} edit={() => edit(holiday.id)} remove={() => remove(holiday.id)} />
+          ))}
+        </ul>
+      </div>
+    </section>
+  );
+}
