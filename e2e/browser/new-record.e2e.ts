@@ -122,7 +122,17 @@ describe('the new-record drawer', () => {
   });
 
   it('with no dealer, card or marketplace offers new ones, and a statement only the notice and the refusal', async () => {
-    const empty = { ...createDefaultState(), cards: [], statements: [], dealers: [], dealerDebts: [], marketplaces: [], receivables: [] };
+    // The guided tour already ended, so it does not cover the drawer after the reload.
+    const empty = {
+      ...createDefaultState(),
+      cards: [],
+      statements: [],
+      dealers: [],
+      dealerDebts: [],
+      marketplaces: [],
+      receivables: [],
+      preferences: { onboardingCompleted: true, onboardingVersion: 1 },
+    };
     await page.evaluate((text) => localStorage.setItem('pelvar:v1', text), JSON.stringify(empty));
     await page.reload();
     await openNewRecord();
