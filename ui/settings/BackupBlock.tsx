@@ -5,7 +5,7 @@
 
 import { Database, Download, Upload } from 'lucide-react';
 import { useRef, useState, type ChangeEvent } from 'react';
-import { openBackupFile, readPickedFile, saveBackupFile } from '../state/backupFiles';
+import { backupFileName, openBackupFile, readPickedFile, safetyCopyFileName, saveBackupFile } from '../state/backupFiles';
 import { todayIso } from '../state/days';
 import type { StateStore } from '../state/stores';
 import { isDesktopShell } from '../state/stores';
@@ -16,10 +16,6 @@ import { SettingsIntro } from './SettingsIntro';
 import type { BlockProps } from './types';
 
 export type BackupCodec = Pick<StateStore, 'exportJson' | 'importJson'>;
-
-/** Names suggested for the files, with the local day of the click. */
-export const backupFileName = (day: string) => `pelvar-yedek-${day}.json`;
-export const safetyCopyFileName = (day: string) => `pelvar-guvenlik-${day}.json`;
 
 const SAFETY_COPY_DECLINED = 'Güvenlik yedeği kaydedilmediği için geri yükleme iptal edildi.';
 

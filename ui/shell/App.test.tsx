@@ -2,6 +2,7 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { BackupCodec } from '../settings/BackupBlock';
+import type { RecoveryStore } from './LoadRecovery';
 import { decodeBackup, encodeBackup } from '../state/backup';
 import { createDefaultState } from '../state/defaultState';
 import type { AppState } from '../state/types';
@@ -12,9 +13,10 @@ import type { RootStore } from './useStateRoot';
 function controlledStore() {
   let finishLoad!: { resolve: (state: AppState) => void; reject: (reason: unknown) => void };
   const saves: { state: AppState; resolve: () => void; reject: (reason: unknown) => void }[] = [];
-  const store: RootStore & BackupCodec = {
+  const store: RootStore & BackupCodec & RecoveryStore = {
     exportJson: encodeBackup,
     importJson: decodeBackup,
+    rawStoredText: async () => undefined,
     load: () => new Promise((resolve, reject) => (finishLoad = { resolve, reject })),
     save: (state) => new Promise((resolve, reject) => saves.push({ state, resolve, reject })),
   };

@@ -19,6 +19,7 @@ import { DealersPage } from '../pages/dealers/DealersPage';
 import { MarketplacesPage } from '../pages/marketplaces/MarketplacesPage';
 import { DashboardPage, type DashboardProps } from './dashboard/DashboardPage';
 import { ErrorBoundary, RenderFailure } from './ErrorBoundary';
+import type { RecoveryStore } from './LoadRecovery';
 import { LoadError, LoadingScreen } from './LoadScreens';
 import type { ManageTarget } from './manageTarget';
 import { pageTitle, type PageId } from './navigation';
@@ -152,7 +153,7 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
 }
 
 /** The interface's root: loads the state once, then shows the shell around one page. */
-export function App({ store }: { store: RootStore & BackupCodec }) {
+export function App({ store }: { store: RootStore & BackupCodec & RecoveryStore }) {
   const [today] = useState(() => todayIso());
   const root = useStateRoot(store, today);
   const [updateInfo, dismissUpdate] = useUpdateInfo();
@@ -160,7 +161,7 @@ export function App({ store }: { store: RootStore & BackupCodec }) {
   const openDownload = () =>
     updateInfo && openUpdateDownload(updateInfo).catch(() => root.setToast({ text: DOWNLOAD_FAILED_TEXT, kind: 'error' }));
   if (phase.kind === 'loading') return <LoadingScreen />;
-  if (phase.kind === 'failed') return <LoadError message={phase.message} />;
+  if (phase.kind === 'failed') return <LoadError message={phase.message} store={store} recover={root.recover} />;
   return (
     <Shell
       state={phase.state}

@@ -47,20 +47,25 @@ export function useStateRoot(store: RootStore, today: IsoDay) {
   const [toast, setToast] = useToast();
   const path = useRef<UpdatePath>(undefined);
 
+  /** From here on the state is shown and every change goes through the update path. */
+  const show = useCallback(
+    (state: AppState) => {
+      path.current = createUpdatePath(state, store, (shown) => setPhase({ kind: 'ready', ...shown }), setToast);
+      setPhase({ kind: 'ready', ...path.current.current() });
+    },
+    [store, setToast],
+  );
+
   useEffect(() => {
     let mounted = true;
     store.load().then(
-      (state) => {
-        if (!mounted) return;
-        path.current = createUpdatePath(state, store, (shown) => setPhase({ kind: 'ready', ...shown }), setToast);
-        setPhase({ kind: 'ready', ...path.current.current() });
-      },
+      (state) => mounted && show(state),
       (failure: unknown) => mounted && setPhase({ kind: 'failed', message: failureText(failure) }),
     );
     return () => {
       mounted = false;
     };
-  }, [store, setToast]);
+  }, [store, show]);
 
   /** The update path, for the settings page as `updateState` and for the drawers as `save`. */
   const updateState = useCallback((next: AppState, toastText?: string) => path.current!.updateState(next, toastText), []);
@@ -83,5 +88,14 @@ export function useStateRoot(store: RootStore, today: IsoDay) {
     current?.updateState(withOnboardingCompleted(current.current().state, true)).catch(ignoreFailure);
   }, []);
 
-  return { phase, toast, setToast, updateState, undoLastChange, markComplete, completeTour };
+  /** A backup restored in place of a payload that would not load, already stored. */
+  const recover = useCallback(
+    (state: AppState) => {
+      show(state);
+      setToast({ text: 'Yedek başarıyla geri yüklendi.', kind: 'done' });
+    },
+    [show, setToast],
+  );
+
+  return { phase, toast, setToast, recover, updateState, undoLastChange, markComplete, completeTour };
 }

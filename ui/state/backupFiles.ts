@@ -7,6 +7,10 @@
 import { isDesktopShell } from './stores';
 import type { PickedBackupFile } from './types';
 
+/** The names suggested for a backup and for the safety copy taken before a restore, with the local day. */
+export const backupFileName = (day: string) => `pelvar-yedek-${day}.json`;
+export const safetyCopyFileName = (day: string) => `pelvar-guvenlik-${day}.json`;
+
 const BACKUP_FILTERS = [{ name: 'Pelvar yedeği', extensions: ['json'] }];
 
 /** The file's own name: the part of the path after its last slash or backslash. */

@@ -217,3 +217,22 @@ describe('local-storage store', () => {
     expect(() => store.importJson('')).toThrowError('Yedek dosyası okunamadı. Dosya bozuk veya JSON biçiminde değil.');
   });
 });
+
+describe('the stored text as it is', () => {
+  it('is handed over unread by both stores, and is undefined when nothing is stored', async () => {
+    const unreadable = '{"schemaVersion":5, "cards": [ bozuk';
+    const host = fakeHost(unreadable);
+    const sqlite = createStateStore();
+    await expect(sqlite.load()).rejects.toThrowError(new Error(CORRUPT_PAYLOAD_MESSAGE));
+    expect(await sqlite.rawStoredText()).toBe(unreadable);
+    host.row = undefined;
+    expect(await sqlite.rawStoredText()).toBeUndefined();
+    host.refuse.add('plugin:sql|select');
+    await expect(sqlite.rawStoredText()).rejects.toBe('Command plugin:sql|select not allowed by ACL');
+    expect(host.calls).not.toContain('plugin:sql|execute');
+
+    const storage = memoryStorage({ k: unreadable });
+    expect(await createLocalStorageStore('k', storage).rawStoredText()).toBe(unreadable);
+    expect(await createLocalStorageStore('other', storage).rawStoredText()).toBeUndefined();
+  });
+});

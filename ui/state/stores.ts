@@ -27,6 +27,11 @@ export interface StateStore {
   exportJson(state: AppState): string;
   /** The normalised payload of a backup text; throws with the backup messages. */
   importJson(text: string): AppState;
+  /**
+   * The stored text exactly as it is, or undefined when nothing is stored: what
+   * a user keeps in a file before replacing a payload that would not load.
+   */
+  rawStoredText(): Promise<string | undefined>;
 }
 
 const DATABASE_URL = 'sqlite:pelvar.db';
@@ -140,8 +145,17 @@ export function createSqliteStore(): StateStore {
     return loaded(state);
   }
 
+  async function rawStoredText(): Promise<string | undefined> {
+    const { binding, db } = await open();
+    const rows = await binding.select<{ payload?: unknown }>(db, SELECT_PAYLOAD_SQL, []);
+    if (!Array.isArray(rows) || rows.length === 0) return undefined;
+    const { payload } = rows[0];
+    // A column value that is not text is kept as its JSON, so nothing of it is lost either.
+    return typeof payload === 'string' ? payload : JSON.stringify(payload);
+  }
+
   const enqueue = createSaveQueue(writeText);
-  return { load, save: async (state) => enqueue(toStoredText(state)), ...backupCodec };
+  return { load, save: async (state) => enqueue(toStoredText(state)), rawStoredText, ...backupCodec };
 }
 
 type TextStorage = Pick<Storage, 'getItem' | 'setItem'>;
@@ -176,7 +190,8 @@ export function createLocalStorageStore(key: string = STORAGE_KEY, storage?: Tex
   }
 
   const enqueue = createSaveQueue((text) => target().setItem(key, text));
-  return { load, save: async (state) => enqueue(toStoredText(state)), ...backupCodec };
+  const rawStoredText = async () => target().getItem(key) ?? undefined;
+  return { load, save: async (state) => enqueue(toStoredText(state)), rawStoredText, ...backupCodec };
 }
 
 /** The SQLite store inside the host, else the local-storage store for `key`. */
