@@ -41,11 +41,11 @@ describe('restoring a backup over stored data that will not load', () => {
     backup.holidays = [];
     backup.preferences = { onboardingCompleted: true, onboardingVersion: 1 };
     await chooser.setInputFiles({ name: 'pelvar-yedek-2026-07-01.json', mimeType: 'application/json', buffer: Buffer.from(encodeBackup(backup)) });
-    expect(await page.locator('.load-recovery .form-error').count()).toBe(0);
     const confirm = page.locator('.restore-confirm');
     expect((await confirm.locator('span').innerText()).replace(/\s+/g, ' ')).toBe(
       'pelvar-yedek-2026-07-01.json: 3 kart, 4 bayi borcu, 3 pazaryeri alacağı, 0 tatil günü.',
     );
+    expect(await page.locator('.load-recovery .form-error').count()).toBe(0);
     await confirm.getByRole('button', { name: 'Vazgeç' }).click();
     expect(await storedText(page)).toBe(UNREADABLE);
 

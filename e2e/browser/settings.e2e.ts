@@ -180,8 +180,9 @@ describe('the settings page', () => {
     other.holidays = [{ id: 'holiday-yedek', date: '2027-01-01', name: 'Yılbaşı', kind: 'official' }];
     other.preferences = { onboardingCompleted: true, onboardingVersion: 1 };
     await chooser.setInputFiles({ name: 'eski-yedek.json', mimeType: 'application/json', buffer: Buffer.from(encodeBackup(other)) });
-    expect(await errorLine('.backup-panel').count()).toBe(0);
+    // The file is read before it is checked: the confirmation is what says the check is done.
     expect(await page.locator('.restore-confirm b').innerText()).toBe('eski-yedek.json');
+    expect(await errorLine('.backup-panel').count()).toBe(0);
     expect(await storedText(page)).toBe(JSON.stringify(before));
 
     const safety = page.waitForEvent('download');
