@@ -23,6 +23,7 @@
 #include "shell/bridge_protocol.hpp"
 #include "shell/invoke_bridge.hpp"
 #include "shell/main_window.hpp"
+#include "shell/test_network.hpp"
 #include "shell/worker_pool.hpp"
 
 namespace pelvar::shell {
@@ -130,6 +131,7 @@ BuildResult App::build(AppBuilder builder, config::AppContext context) {
       webkit_web_context_set_automation_allowed(web, TRUE);
       g_signal_connect(web, "automation-started", G_CALLBACK(&Impl::on_automation_started), &self);
     }
+    if (auto failure = apply_test_network(web)) return {nullptr, *failure};
 #endif
 
     const AppEnvironment environment{app->data_dir(), self.context.config.identifier, self.context.config.version};
