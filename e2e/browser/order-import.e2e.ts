@@ -59,7 +59,13 @@ describe('the order import', () => {
       '3 sipariş için seçilen başlangıç tarihi bulunamadı. Manuel tarih seçerek devam edin.',
     );
     expect(await apply.isDisabled()).toBe(true);
+    // The manual start day takes a column of its own while it is shown.
+    const columns = () => kuzey.evaluate((row) => getComputedStyle(row).gridTemplateColumns.split(' ').length);
+    expect(await columns()).toBe(5);
+    await kuzey.getByLabel('Başlangıç tarihi').selectOption('manual');
+    expect(await columns()).toBe(6);
     await kuzey.getByLabel('Başlangıç tarihi').selectOption('orderDate');
+    expect(await columns()).toBe(5);
     await kuzey.getByLabel('Ödeme günü').selectOption({ label: 'Cuma' });
     expect(await drawer().getByRole('alert').count()).toBe(0);
 
