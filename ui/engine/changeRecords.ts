@@ -2,6 +2,7 @@
 // record operation they work on a deep copy and throw the Turkish message of
 // the first failed check, leaving the caller's state untouched.
 
+import { withOwnRecordLists } from '../state/recordCopy';
 import { makePrefixedId, type AppState, type IsoDay, type PaymentEntry } from '../state/types';
 import {
   CARD_NOT_FOUND,
@@ -52,7 +53,7 @@ function paymentEntry(input: PaymentInput): PaymentEntry {
  * already complete takes no further payment.
  */
 export function addPayment(state: AppState, input: PaymentInput): AppState {
-  const next = structuredClone(state);
+  const next = withOwnRecordLists(state);
   if (input.kind === 'card') {
     const statement = next.statements.find((candidate) => candidate.id === input.id) ?? refuse(STATEMENT_NOT_FOUND);
     requireWithinRemaining(input.amountMinor, statement.statementMinor - sumMinor(paidAmounts(statement.payments)));
@@ -83,7 +84,7 @@ function removeWhere<T>(list: T[], remove: (item: T) => boolean): T[] {
  * card", so a stale reference can never wipe a card.
  */
 export function deleteRecord(state: AppState, ref: RecordRef): AppState {
-  const next = structuredClone(state);
+  const next = withOwnRecordLists(state);
   if (ref.kind === 'card') {
     if (!next.cards.some((card) => card.id === ref.id)) refuse(CARD_NOT_FOUND);
     if (ref.statementId !== undefined) {

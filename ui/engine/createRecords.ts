@@ -4,6 +4,7 @@
 // refusal at any step leaves the caller's state as it was and writes nothing
 // partly (no card without its refused statement, no dealer without its debt).
 
+import { withOwnRecordLists } from '../state/recordCopy';
 import { makePrefixedId } from '../state/types';
 import type {
   AppState,
@@ -152,7 +153,7 @@ export function createCard(state: AppState, input: NewCardInput): AppState {
   const last4 = optionalTrimmed(input.last4);
   if (last4 !== undefined && !isLast4(last4)) refuse('Son dört hane 4 rakam olmalıdır.');
 
-  const next = structuredClone(state);
+  const next = withOwnRecordLists(state);
   const card: CreditCard = {
     id: makePrefixedId('card'),
     bank,
@@ -191,7 +192,7 @@ export function createStatement(state: AppState, input: NewStatementInput): AppS
   requireMinimumWithinStatement(input);
   requireIsoDay(input.dueDate, DUE_DATE_LABEL);
 
-  const next = structuredClone(state);
+  const next = withOwnRecordLists(state);
   next.statements.push(newStatement(input.cardId, input));
   return next;
 }
@@ -216,7 +217,7 @@ export function createDealerDebt(state: AppState, input: NewDealerDebtInput): Ap
     input.currency === 'TRY' ? undefined : resolveEntryRate(state, input.currency, input.entryRateMinor);
   const description = requireText(input.description, 'Açıklama');
 
-  const next = structuredClone(state);
+  const next = withOwnRecordLists(state);
   const debt: DealerDebt = {
     id: makePrefixedId('debt'),
     dealerId: chosenOrAddedId(next.dealers, input.dealerId, input.dealer, newDealer, {
@@ -259,7 +260,7 @@ export function createReceivable(state: AppState, input: NewReceivableInput): Ap
   const expectedDate = requireIsoDay(input.expectedDate, 'Beklenen tarih');
   const description = requireText(input.description, 'Açıklama');
 
-  const next = structuredClone(state);
+  const next = withOwnRecordLists(state);
   const receivable: Receivable = {
     id: makePrefixedId('recv'),
     marketplaceId: chosenOrAddedId(next.marketplaces, input.marketplaceId, input.marketplace, newMarketplace, {

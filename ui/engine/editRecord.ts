@@ -3,6 +3,7 @@
 // fixed order on a deep copy, so an edit refused at its statement leaves the
 // caller's card untouched even though the copy's card fields were already set.
 
+import { withOwnRecordLists } from '../state/recordCopy';
 import type { AppState, CardStatement, Certainty, Currency, IsoDay, ShiftStrategy } from '../state/types';
 import {
   CARD_NOT_FOUND,
@@ -209,7 +210,7 @@ function editReceivable(next: AppState, edit: ReceivableEdit): AppState {
 }
 
 export function editRecord(state: AppState, edit: RecordEdit): AppState {
-  const next = structuredClone(state);
+  const next = withOwnRecordLists(state);
   if (edit.kind === 'card') return editCard(next, edit);
   if (edit.kind === 'dealer') return editDealerDebt(next, edit);
   return editReceivable(next, edit);

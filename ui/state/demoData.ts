@@ -2,6 +2,7 @@
 // must never break a reference: a demo card, dealer or marketplace that one of
 // the user's own records still points at stays, relabelled as the user's.
 
+import { withOwnRecordLists } from './recordCopy';
 import { createDefaultState } from './defaultState';
 import { DEMO_COLLECTIONS, type AppState, type RecordOrigin } from './types';
 
@@ -31,7 +32,7 @@ function keepReferenced<T extends { id: string; origin: RecordOrigin }>(
 
 /** A new payload without the demo records; everything of the user's stays. */
 export function clearDemoData(state: AppState): AppState {
-  const next = structuredClone(state);
+  const next = withOwnRecordLists(state);
   next.statements = next.statements.filter(notDemo);
   next.dealerDebts = next.dealerDebts.filter(notDemo);
   next.receivables = next.receivables.filter(notDemo);
@@ -57,7 +58,7 @@ export function clearDemoData(state: AppState): AppState {
  * edited) are neither duplicated nor reset; holidays and rates stay as they are.
  */
 export function restoreDemoData(state: AppState): AppState {
-  const next = structuredClone(state);
+  const next = withOwnRecordLists(state);
   const defaults = createDefaultState();
   next.cards = mergeById(next.cards, defaults.cards);
   next.statements = mergeById(next.statements, defaults.statements);

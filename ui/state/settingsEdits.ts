@@ -1,7 +1,8 @@
 // The holiday list and the two manual exchange rates, as kept on the settings
 // page. Each edit takes a payload and gives a new one, or throws an Error whose
 // message is the Turkish text the settings page shows; the payload handed in
-// is never changed.
+// is never changed: each edit puts a new list or rate value in place of the
+// old one and shares everything else with it.
 
 import {
   ISO_DAY_PATTERN,
@@ -50,7 +51,7 @@ function requireHoliday(state: AppState, id: string | undefined): void {
 
 export function addHoliday(state: AppState, input: HolidayInput): AppState {
   const checked = validateHoliday(state, input);
-  const next = structuredClone(state);
+  const next = { ...state };
   next.holidays = sortByDate([...holidaysOf(next), { id: makePrefixedId('holiday'), ...checked }]);
   return next;
 }
@@ -58,14 +59,14 @@ export function addHoliday(state: AppState, input: HolidayInput): AppState {
 export function updateHoliday(state: AppState, input: HolidayInput): AppState {
   requireHoliday(state, input.id);
   const checked = validateHoliday(state, input, input.id);
-  const next = structuredClone(state);
+  const next = { ...state };
   next.holidays = sortByDate(next.holidays.map((h) => (h.id === input.id ? { ...h, ...checked } : h)));
   return next;
 }
 
 export function deleteHoliday(state: AppState, id: string): AppState {
   requireHoliday(state, id);
-  const next = structuredClone(state);
+  const next = { ...state };
   next.holidays = next.holidays.filter((h) => h.id !== id);
   return next;
 }
@@ -79,7 +80,7 @@ export function setExchangeRate(
 ): AppState {
   if (!Number.isSafeInteger(minorRate) || minorRate <= 0) throw new Error('Kur sıfırdan büyük olmalıdır.');
   if (updatedAt.trim() === '') throw new Error('Kur güncelleme zamanı zorunludur.');
-  const next = structuredClone(state);
+  const next = { ...state };
   next.exchangeRates = { ...next.exchangeRates, [currency]: { minorRate, updatedAt } };
   return next;
 }
