@@ -6,11 +6,12 @@ import type { AppState } from './types';
 
 export const ONBOARDING_VERSION = 1;
 
-/** A deep copy of the payload whose preferences say the tour is (not) completed. */
+/**
+ * The payload whose preferences say the tour is (not) completed: a new
+ * preferences object, everything else shared with the given payload.
+ */
 export function withOnboardingCompleted(state: AppState, completed: boolean): AppState {
-  const next = structuredClone(state);
-  next.preferences = { onboardingCompleted: completed, onboardingVersion: ONBOARDING_VERSION };
-  return next;
+  return { ...state, preferences: { onboardingCompleted: completed, onboardingVersion: ONBOARDING_VERSION } };
 }
 
 /** Absent or odd preferences count as not completed, so the tour shows. */

@@ -3,6 +3,7 @@ import { addPayment, deleteRecord } from '../engine/changeRecords';
 import { clearDemoData, restoreDemoData } from './demoData';
 import { createDefaultState } from './defaultState';
 import { freezeDeep } from './frozen';
+import { withOnboardingCompleted } from './preferences';
 import { addHoliday, setExchangeRate } from './settingsEdits';
 import type { AppState, ImportedOrder } from './types';
 
@@ -19,6 +20,7 @@ describe('changes made on a frozen state', () => {
     ['restoring it', (state) => restoreDemoData(clearDemoData(state))],
     ['a holiday', (state) => addHoliday(state, { date: '2026-12-31', name: 'Yılsonu', kind: 'custom' })],
     ['an exchange rate', (state) => setExchangeRate(state, 'USD', 4200, '2026-07-12T07:00:00.000Z')],
+    ["the tour's end", (state) => withOnboardingCompleted(state, true)],
   ])('leave it as it was and share the imported orders: %s', (_, change) => {
     const state = freezeDeep({ ...createDefaultState(), importedOrders: [order] });
     const before = JSON.stringify(state);
