@@ -48,16 +48,19 @@ export function OnboardingTour({ navigate, onComplete }: TourProps) {
   useEffect(() => {
     if (step.page) navigate(step.page);
     const selector = stepTarget(step);
-    const update = () => setBox((previous) => {
-      const next = measure(selector);
-      return sameBox(previous, next) ? previous : next;
-    });
+    const keep = (next: Box | undefined) => setBox((previous) => (sameBox(previous, next) ? previous : next));
+    const update = () => keep(measure(selector));
+    // The rectangle is read while the smooth scroll has only begun; following the scroll keeps
+    // the frame on the element once it has come to rest.
+    const follow = () => keep(measuredBox(selector ? document.querySelector(selector) : null));
     const frame = requestAnimationFrame(update);
     window.addEventListener('resize', update);
+    window.addEventListener('scroll', follow, true);
     primary.current?.focus();
     return () => {
       cancelAnimationFrame(frame);
       window.removeEventListener('resize', update);
+      window.removeEventListener('scroll', follow, true);
     };
   });
 

@@ -1,0 +1,93 @@
+// The guided tour at a first start: the welcome step over the dashboard, then one step per page
+// with the page's element framed, the keys, and its end stored so that it does not come back.
+import type { Page } from 'playwright-core';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { newSession, storedText, withServedBrowser, type Session } from './harness';
+
+const served = withServedBrowser();
+let session: Session;
+let page: Page;
+
+beforeEach(async () => {
+  session = await newSession(served.browser);
+  page = session.page;
+  await page.goto(served.origin);
+  await page.locator('.tour-layer').waitFor();
+});
+
+afterEach(() => session.context.close());
+
+const title = () => page.locator('#tour-title').innerText();
+const completed = async () => JSON.parse((await storedText(page))!).preferences?.onboardingCompleted;
+
+/** The spotlight's box, and where the frame belongs around the element the step names. */
+async function frameAndTarget(selector: string) {
+  await expect.poll(() => page.locator('.tour-spotlight').count()).toBe(1);
+  return page.evaluate((target) => {
+    const frame = document.querySelector<HTMLElement>('.tour-spotlight')!.style;
+    const rect = document.querySelector(target)!.getBoundingClientRect();
+    return {
+      frame: [frame.top, frame.left, frame.width, frame.height].map((v) => Math.round(parseFloat(v))),
+      expected: [
+        Math.max(8, rect.top - 8),
+        Math.max(8, rect.left - 8),
+        Math.min(innerWidth - 16, rect.width + 16),
+        Math.min(innerHeight - 16, rect.height + 16),
+      ].map(Math.round),
+    };
+  }, selector);
+}
+
+describe('the guided tour', () => {
+  it('walks from the welcome step through every page to its end, which is stored', async () => {
+    expect(await title()).toBe('Finans takibiniz artık tek yerde');
+    expect(await page.locator('.tour-dimmer').count()).toBe(1);
+    expect(await page.locator('.tour-card').getAttribute('class')).toBe('tour-card');
+    expect(await page.getByRole('button', { name: 'Geri' }).count()).toBe(0);
+    await page.keyboard.press('ArrowLeft');
+    expect(await title()).toBe('Finans takibiniz artık tek yerde');
+
+    await page.getByRole('button', { name: 'Devam et' }).click();
+    expect(await title()).toBe('Önce finansal tabloyu görün');
+    expect(await page.locator('.tour-card').getAttribute('class')).toBe('tour-card tour-card--corner');
+    // The smooth scroll that brings the page to the middle takes a moment; the frame follows it.
+    await expect
+      .poll(async () => {
+        const { frame, expected } = await frameAndTarget('[data-tour="dashboard"]');
+        return JSON.stringify(frame) === JSON.stringify(expected) ? 'aligned' : JSON.stringify({ frame, expected });
+      })
+      .toBe('aligned');
+    await page.getByRole('button', { name: 'Geri' }).click();
+    expect(await title()).toBe('Finans takibiniz artık tek yerde');
+    expect(await page.locator('.dashboard-page').count()).toBe(1);
+
+    const pages = ['dashboard', 'cards', 'dealers', 'marketplaces', 'calendar', 'settings'];
+    for (const [step, pageId] of pages.entries()) {
+      await page.keyboard.press('ArrowRight');
+      await page.locator(`[data-tour="${pageId}"]`).waitFor();
+      expect(await page.getByRole('progressbar').getAttribute('aria-label')).toBe(`Rehber adımı ${step + 2} / 7`);
+      expect(await page.locator('.tour-progress i.active').count()).toBe(step + 2);
+    }
+    expect(await title()).toBe('Örnek verileri istediğiniz zaman yönetin');
+    await page.keyboard.press('ArrowRight');
+    expect(await title()).toBe('Örnek verileri istediğiniz zaman yönetin');
+    expect(await page.locator('.tour-layer').count()).toBe(1);
+
+    await page.getByRole('button', { name: 'Rehberi tamamla' }).click();
+    await expect.poll(completed).toBe(true);
+    expect(await page.locator('.tour-layer').count()).toBe(0);
+    expect(await page.locator('.settings-page').count()).toBe(1);
+  });
+
+  it('ends on Escape at the dealer page, which stays shown, and does not come back after a reload', async () => {
+    for (let i = 0; i < 3; i++) await page.keyboard.press('ArrowRight');
+    await page.locator('[data-tour="dealers"]').waitFor();
+    await page.keyboard.press('Escape');
+    await expect.poll(completed).toBe(true);
+    expect(await page.locator('.tour-layer').count()).toBe(0);
+    expect(await page.locator('[data-tour="dealers"]').count()).toBe(1);
+    await page.reload();
+    await page.locator('.dashboard-page').waitFor();
+    expect(await page.locator('.tour-layer').count()).toBe(0);
+  });
+});
