@@ -1,24 +1,19 @@
-import { ReceiptText, Save } from 'lucide-react';
-import type { FormEvent } from 'react';
-import { DUE_DATE_LABEL, DUE_DAY_LABEL, editRecord, parseMoneyInput, type CardEdit } from '../../engine';
+import { ReceiptText } from 'lucide-react';
+import { parseMoneyInput, type CardEdit } from '../../engine';
 import {
   ChoiceRow,
-  DrawerActions,
-  DrawerFields,
   DrawerInfo,
   Field,
-  FormError,
   MoneyRow,
   SectionTitle,
-  StrategyField,
-  SubmitButton,
-  WholeNumberInput,
   formatMinorPlain,
   onText,
   useFormValues,
 } from '../../shell/drawer';
 import type { CardStatement, CreditCard } from '../../state/types';
-import { EDIT_TEXTS, type PanelProps } from './panelProps';
+import { CardDayFields, StatementDateFields, bind } from '../recordFields';
+import { EditForm } from './EditForm';
+import type { PanelProps } from './panelProps';
 
 function initialValues(card: CreditCard, statement: CardStatement | undefined) {
   return {
@@ -75,74 +70,50 @@ export function EditCardForm({ records, submission, close }: PanelProps<'card'>)
     </Field>
   );
 
-  const submit = (event: FormEvent) => {
-    event.preventDefault();
-    const edit = cardEdit(values, card, statement);
-    void submission.submit((shown) => editRecord(shown, edit), EDIT_TEXTS);
-  };
-
   return (
-    <form onSubmit={submit}>
-      <DrawerFields locked={submission.locked}>
-        <SectionTitle title="Kart bilgileri" hint="Kimlik ve kullanım durumu" />
-        <div className="form-grid form-grid--two">
-          <Field caption="Banka">
-            <input type="text" required value={values.bank} onChange={onText(set('bank'))} />
-          </Field>
-          <Field caption="Kart adı">
-            <input type="text" required value={values.name} onChange={onText(set('name'))} />
-          </Field>
-          <Field caption="Son dört hane">
-            <input type="text" inputMode="numeric" maxLength={4} value={values.last4} onChange={onText(set('last4'))} />
-          </Field>
-          {money('Kart limiti', 'limit')}
-          <Field caption="Hesap kesim günü">
-            <WholeNumberInput min={1} max={31} value={values.statementDay} onChange={set('statementDay')} />
-          </Field>
-          <Field caption={DUE_DAY_LABEL}>
-            <WholeNumberInput min={1} max={31} value={values.dueDay} onChange={set('dueDay')} />
-          </Field>
-          <StrategyField
-            caption="Tarih kaydırma kuralı"
-            className="form-grid-span"
-            value={values.shiftStrategy}
-            onChange={set('shiftStrategy')}
-          />
-          <Field caption="Not (isteğe bağlı)" className="form-grid-span">
-            <textarea rows={2} value={values.note} onChange={onText(set('note'))} />
-          </Field>
-        </div>
-        <ChoiceRow
-          caption="Kart aktif"
-          explanation="Pasif kartlar yeni planlamalarda kullanılmaz."
-          checked={values.active}
-          onChange={set('active')}
+    <EditForm submission={submission} close={close} edit={() => cardEdit(values, card, statement)}>
+      <SectionTitle title="Kart bilgileri" hint="Kimlik ve kullanım durumu" />
+      <div className="form-grid form-grid--two">
+        <Field caption="Banka">
+          <input type="text" required value={values.bank} onChange={onText(set('bank'))} />
+        </Field>
+        <Field caption="Kart adı">
+          <input type="text" required value={values.name} onChange={onText(set('name'))} />
+        </Field>
+        <Field caption="Son dört hane">
+          <input type="text" inputMode="numeric" maxLength={4} value={values.last4} onChange={onText(set('last4'))} />
+        </Field>
+        {money('Kart limiti', 'limit')}
+        <CardDayFields
+          statementDay={bind(values, set, 'statementDay')}
+          dueDay={bind(values, set, 'dueDay')}
+          strategy={bind(values, set, 'shiftStrategy')}
         />
-        {statement ? (
-          <>
-            <SectionTitle title="Ekstre bilgileri" hint="Dönem ve güncel borç ayrıdır" />
-            <div className="form-grid form-grid--two">
-              <Field caption="Hesap kesim tarihi">
-                <input type="date" required value={values.statementDate} onChange={onText(set('statementDate'))} />
-              </Field>
-              <Field caption={DUE_DATE_LABEL}>
-                <input type="date" required value={values.dueDate} onChange={onText(set('dueDate'))} />
-              </Field>
-              {money('Ekstre tutarı', 'statementAmount')}
-              {money('Güncel borç', 'currentDebt')}
-              {money('Asgari ödeme', 'minimumPayment')}
-            </div>
-          </>
-        ) : (
-          <DrawerInfo icon={<ReceiptText size={18} />}>
-            Bu karta henüz ekstre eklenmedi. “Yeni kayıt” menüsünden kart dönemi oluşturabilirsiniz.
-          </DrawerInfo>
-        )}
-      </DrawerFields>
-      <FormError text={submission.error} />
-      <DrawerActions close={close}>
-        <SubmitButton icon={<Save size={17} />} label="Değişiklikleri kaydet" busy={submission.busy} />
-      </DrawerActions>
-    </form>
+        <Field caption="Not (isteğe bağlı)" className="form-grid-span">
+          <textarea rows={2} value={values.note} onChange={onText(set('note'))} />
+        </Field>
+      </div>
+      <ChoiceRow
+        caption="Kart aktif"
+        explanation="Pasif kartlar yeni planlamalarda kullanılmaz."
+        checked={values.active}
+        onChange={set('active')}
+      />
+      {statement ? (
+        <>
+          <SectionTitle title="Ekstre bilgileri" hint="Dönem ve güncel borç ayrıdır" />
+          <div className="form-grid form-grid--two">
+            <StatementDateFields statementDate={bind(values, set, 'statementDate')} dueDate={bind(values, set, 'dueDate')} />
+            {money('Ekstre tutarı', 'statementAmount')}
+            {money('Güncel borç', 'currentDebt')}
+            {money('Asgari ödeme', 'minimumPayment')}
+          </div>
+        </>
+      ) : (
+        <DrawerInfo icon={<ReceiptText size={18} />}>
+          Bu karta henüz ekstre eklenmedi. “Yeni kayıt” menüsünden kart dönemi oluşturabilirsiniz.
+        </DrawerInfo>
+      )}
+    </EditForm>
   );
 }

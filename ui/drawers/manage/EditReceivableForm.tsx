@@ -1,26 +1,19 @@
-import { Save } from 'lucide-react';
-import type { FormEvent } from 'react';
-import { editRecord, parseMoneyInput, type ReceivableEdit } from '../../engine';
+import { parseMoneyInput, type ReceivableEdit } from '../../engine';
 import {
   ChoiceRow,
   CurrencyField,
-  DrawerActions,
-  DrawerFields,
   Field,
-  FormError,
   MoneyRow,
   SectionTitle,
   SelectField,
-  StrategyField,
-  SubmitButton,
-  WeekdayField,
-  WholeNumberInput,
   formatMinorPlain,
   onText,
   useFormValues,
 } from '../../shell/drawer';
 import type { Certainty, Marketplace, Receivable } from '../../state/types';
-import { EDIT_TEXTS, type PanelProps } from './panelProps';
+import { MarketplaceRuleFields, bind } from '../recordFields';
+import { EditForm } from './EditForm';
+import type { PanelProps } from './panelProps';
 
 function initialValues(receivable: Receivable, marketplace: Marketplace) {
   return {
@@ -64,57 +57,39 @@ export function EditReceivableForm({ records, submission, close }: PanelProps<'r
   const { receivable, marketplace } = records;
   const [values, set] = useFormValues(() => initialValues(receivable, marketplace));
 
-  const submit = (event: FormEvent) => {
-    event.preventDefault();
-    const edit = receivableEdit(values, receivable);
-    void submission.submit((shown) => editRecord(shown, edit), EDIT_TEXTS);
-  };
-
   return (
-    <form onSubmit={submit}>
-      <DrawerFields locked={submission.locked}>
-        <SectionTitle title="Pazaryeri kuralı" hint="Gelecek Excel aktarımlarında kullanılır" />
-        <div className="form-grid form-grid--two">
-          <Field caption="Pazaryeri adı">
-            <input type="text" required value={values.marketplaceName} onChange={onText(set('marketplaceName'))} />
-          </Field>
-          <WeekdayField caption="Haftalık ödeme günü" value={values.paymentWeekday} onChange={set('paymentWeekday')} />
-          <Field caption="Bekleme süresi">
-            <WholeNumberInput min={0} value={values.waitingDays} onChange={set('waitingDays')} />
-          </Field>
-          <StrategyField caption="Tatil kaydırma kuralı" value={values.shiftStrategy} onChange={set('shiftStrategy')} />
-          <Field caption="Pazaryeri notu" className="form-grid-span">
-            <textarea rows={2} value={values.marketplaceNote} onChange={onText(set('marketplaceNote'))} />
-          </Field>
-        </div>
-        <ChoiceRow
-          caption="Pazaryeri aktif"
-          explanation="Pasif kaydın geçmiş tahsilatları korunur."
-          checked={values.active}
-          onChange={set('active')}
-        />
-        <SectionTitle title="Tahsilat bilgileri" hint="Beklenen para girişi" />
-        <div className="form-grid form-grid--two">
-          <Field caption="Beklenen tahsilat">
-            <MoneyRow name="Beklenen tahsilat" currency={values.currency} value={values.amount} onChange={set('amount')} />
-          </Field>
-          <CurrencyField caption="Para birimi" label={String} value={values.currency} onChange={set('currency')} />
-          <Field caption="Beklenen tarih">
-            <input type="date" required value={values.expectedDate} onChange={onText(set('expectedDate'))} />
-          </Field>
-          <SelectField caption="Tarih kesinliği" value={values.certainty} onChange={(text) => set('certainty')(text as Certainty)}>
-            <option value="estimated">Tahmini</option>
-            <option value="confirmed">Kesinleşti</option>
-          </SelectField>
-          <Field caption="Açıklama" className="form-grid-span">
-            <input type="text" required value={values.description} onChange={onText(set('description'))} />
-          </Field>
-        </div>
-      </DrawerFields>
-      <FormError text={submission.error} />
-      <DrawerActions close={close}>
-        <SubmitButton icon={<Save size={17} />} label="Değişiklikleri kaydet" busy={submission.busy} />
-      </DrawerActions>
-    </form>
+    <EditForm submission={submission} close={close} edit={() => receivableEdit(values, receivable)}>
+      <SectionTitle title="Pazaryeri kuralı" hint="Gelecek Excel aktarımlarında kullanılır" />
+      <MarketplaceRuleFields
+        name={bind(values, set, 'marketplaceName')}
+        paymentWeekday={bind(values, set, 'paymentWeekday')}
+        waitingDays={bind(values, set, 'waitingDays')}
+        strategy={bind(values, set, 'shiftStrategy')}
+        note={bind(values, set, 'marketplaceNote')}
+      />
+      <ChoiceRow
+        caption="Pazaryeri aktif"
+        explanation="Pasif kaydın geçmiş tahsilatları korunur."
+        checked={values.active}
+        onChange={set('active')}
+      />
+      <SectionTitle title="Tahsilat bilgileri" hint="Beklenen para girişi" />
+      <div className="form-grid form-grid--two">
+        <Field caption="Beklenen tahsilat">
+          <MoneyRow name="Beklenen tahsilat" currency={values.currency} value={values.amount} onChange={set('amount')} />
+        </Field>
+        <CurrencyField caption="Para birimi" label={String} value={values.currency} onChange={set('currency')} />
+        <Field caption="Beklenen tarih">
+          <input type="date" required value={values.expectedDate} onChange={onText(set('expectedDate'))} />
+        </Field>
+        <SelectField caption="Tarih kesinliği" value={values.certainty} onChange={(text) => set('certainty')(text as Certainty)}>
+          <option value="estimated">Tahmini</option>
+          <option value="confirmed">Kesinleşti</option>
+        </SelectField>
+        <Field caption="Açıklama" className="form-grid-span">
+          <input type="text" required value={values.description} onChange={onText(set('description'))} />
+        </Field>
+      </div>
+    </EditForm>
   );
 }

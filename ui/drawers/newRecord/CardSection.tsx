@@ -1,13 +1,5 @@
-import { DUE_DAY_LABEL } from '../../engine';
-import {
-  ChoiceRow,
-  Field,
-  MoneyField,
-  SectionTitle,
-  StrategyField,
-  WholeNumberInput,
-  onText,
-} from '../../shell/drawer';
+import { ChoiceRow, Field, MoneyField, SectionTitle, onText } from '../../shell/drawer';
+import { CardDayFields, bind } from '../recordFields';
 import type { SectionProps } from './sectionProps';
 import { StatementFields } from './StatementFields';
 
@@ -33,17 +25,10 @@ export function CardSection({ values, set }: SectionProps) {
           />
         </Field>
         <MoneyField label="Kart limiti" currency="TRY" value={values.limit} onChange={set('limit')} />
-        <Field caption="Hesap kesim günü">
-          <WholeNumberInput min={1} max={31} value={values.statementDay} onChange={set('statementDay')} />
-        </Field>
-        <Field caption={DUE_DAY_LABEL}>
-          <WholeNumberInput min={1} max={31} value={values.dueDay} onChange={set('dueDay')} />
-        </Field>
-        <StrategyField
-          caption="Tarih kaydırma kuralı"
-          className="form-grid-span"
-          value={values.cardStrategy}
-          onChange={set('cardStrategy')}
+        <CardDayFields
+          statementDay={bind(values, set, 'statementDay')}
+          dueDay={bind(values, set, 'dueDay')}
+          strategy={bind(values, set, 'cardStrategy')}
         />
         <Field caption="Kart notu (isteğe bağlı)" className="form-grid-span">
           <textarea rows={2} value={values.cardNote} onChange={onText(set('cardNote'))} />

@@ -3,16 +3,14 @@ import {
   DueDatePreview,
   Field,
   MoneyField,
-  NEW_OPTION_VALUE,
-  RateField,
   SectionTitle,
-  SelectField,
-  UnitNumberField,
   onText,
   prefilledRate,
 } from '../../shell/drawer';
 import type { Currency } from '../../state/types';
+import { DealerFields, DebtTermFields, bind } from '../recordFields';
 import { currencyName } from './currencyNames';
+import { ExistingOrNew } from './ExistingOrNew';
 import type { SectionProps } from './sectionProps';
 
 export function DealerDebtSection({ values, set, state }: SectionProps) {
@@ -23,53 +21,30 @@ export function DealerDebtSection({ values, set, state }: SectionProps) {
   return (
     <>
       <SectionTitle title="Bayi ve borç" hint="Mevcut bayiye yeni vade ekleyebilirsiniz." />
-      <SelectField caption="Bayi" value={values.dealerId} onChange={set('dealerId')}>
-        {state.dealers.map((dealer) => (
-          <option key={dealer.id} value={dealer.id}>
-            {dealer.name}
-          </option>
-        ))}
-        <option value={NEW_OPTION_VALUE}>+ Yeni bayi ekle</option>
-      </SelectField>
-      {values.dealerId === NEW_OPTION_VALUE && (
-        <div className="form-subsection">
-          <div className="form-grid form-grid--two">
-            <Field caption="Bayi adı">
-              <input type="text" required value={values.dealerName} onChange={onText(set('dealerName'))} />
-            </Field>
-            <Field caption="İletişim">
-              <input
-                type="text"
-                placeholder="İsteğe bağlı"
-                value={values.dealerContact}
-                onChange={onText(set('dealerContact'))}
-              />
-            </Field>
-            <Field caption="Bayi notu" className="form-grid-span">
-              <textarea rows={2} value={values.dealerNote} onChange={onText(set('dealerNote'))} />
-            </Field>
-          </div>
-        </div>
-      )}
+      <ExistingOrNew
+        caption="Bayi"
+        value={values.dealerId}
+        onChange={set('dealerId')}
+        choices={state.dealers}
+        newLabel="+ Yeni bayi ekle"
+      >
+        <DealerFields
+          name={bind(values, set, 'dealerName')}
+          contact={bind(values, set, 'dealerContact')}
+          note={bind(values, set, 'dealerNote')}
+          contactPlaceholder="İsteğe bağlı"
+        />
+      </ExistingOrNew>
       <div className="form-grid form-grid--two">
         <MoneyField label="Borç tutarı" currency={values.debtCurrency} value={values.debtAmount} onChange={set('debtAmount')} />
         <CurrencyField caption="Para birimi" label={currencyName} value={values.debtCurrency} onChange={changeCurrency} />
-        <Field caption="Borç tarihi">
-          <input type="date" required value={values.debtDate} onChange={onText(set('debtDate'))} />
-        </Field>
-        <UnitNumberField caption="Vade (gün)" unit="gün" min={0} value={values.termDays} onChange={set('termDays')} />
-        {values.debtCurrency !== 'TRY' && (
-          <RateField currency={values.debtCurrency} value={values.entryRate} onChange={set('entryRate')} />
-        )}
-        <Field caption="Açıklama" className="form-grid-span">
-          <input
-            type="text"
-            required
-            placeholder="Ürün / kalem"
-            value={values.debtDescription}
-            onChange={onText(set('debtDescription'))}
-          />
-        </Field>
+        <DebtTermFields
+          debtDate={bind(values, set, 'debtDate')}
+          termDays={bind(values, set, 'termDays')}
+          currency={values.debtCurrency}
+          entryRate={bind(values, set, 'entryRate')}
+          description={bind(values, set, 'debtDescription')}
+        />
         <Field caption="Belge / fatura numarası" className="form-grid-span">
           <input type="text" placeholder="İsteğe bağlı" value={values.documentNo} onChange={onText(set('documentNo'))} />
         </Field>

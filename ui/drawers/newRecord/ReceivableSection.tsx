@@ -1,52 +1,29 @@
-import {
-  CurrencyField,
-  Field,
-  MoneyField,
-  NEW_OPTION_VALUE,
-  SectionTitle,
-  SelectField,
-  StrategyField,
-  WeekdayField,
-  WholeNumberInput,
-  onText,
-} from '../../shell/drawer';
+import { CurrencyField, Field, MoneyField, SectionTitle, SelectField, onText } from '../../shell/drawer';
 import type { Certainty } from '../../state/types';
+import { MarketplaceRuleFields, bind } from '../recordFields';
 import { currencyName } from './currencyNames';
+import { ExistingOrNew } from './ExistingOrNew';
 import type { SectionProps } from './sectionProps';
 
 export function ReceivableSection({ values, set, state }: SectionProps) {
   return (
     <>
       <SectionTitle title="Pazaryeri ve tahsilat" hint="Ödeme kuralı yalnızca yeni pazaryeri oluştururken istenir." />
-      <SelectField caption="Pazaryeri" value={values.marketplaceId} onChange={set('marketplaceId')}>
-        {state.marketplaces.map((marketplace) => (
-          <option key={marketplace.id} value={marketplace.id}>
-            {marketplace.name}
-          </option>
-        ))}
-        <option value={NEW_OPTION_VALUE}>+ Yeni pazaryeri ekle</option>
-      </SelectField>
-      {values.marketplaceId === NEW_OPTION_VALUE && (
-        <div className="form-subsection">
-          <div className="form-grid form-grid--two">
-            <Field caption="Pazaryeri adı">
-              <input type="text" required value={values.marketplaceName} onChange={onText(set('marketplaceName'))} />
-            </Field>
-            <WeekdayField caption="Haftalık ödeme günü" value={values.paymentWeekday} onChange={set('paymentWeekday')} />
-            <Field caption="Bekleme süresi">
-              <WholeNumberInput min={0} value={values.waitingDays} onChange={set('waitingDays')} />
-            </Field>
-            <StrategyField
-              caption="Tatil kaydırma kuralı"
-              value={values.marketplaceStrategy}
-              onChange={set('marketplaceStrategy')}
-            />
-            <Field caption="Pazaryeri notu" className="form-grid-span">
-              <textarea rows={2} value={values.marketplaceNote} onChange={onText(set('marketplaceNote'))} />
-            </Field>
-          </div>
-        </div>
-      )}
+      <ExistingOrNew
+        caption="Pazaryeri"
+        value={values.marketplaceId}
+        onChange={set('marketplaceId')}
+        choices={state.marketplaces}
+        newLabel="+ Yeni pazaryeri ekle"
+      >
+        <MarketplaceRuleFields
+          name={bind(values, set, 'marketplaceName')}
+          paymentWeekday={bind(values, set, 'paymentWeekday')}
+          waitingDays={bind(values, set, 'waitingDays')}
+          strategy={bind(values, set, 'marketplaceStrategy')}
+          note={bind(values, set, 'marketplaceNote')}
+        />
+      </ExistingOrNew>
       <div className="form-grid form-grid--two">
         <MoneyField
           label="Tahsilat tutarı"
