@@ -6,27 +6,17 @@
 //   in:  N11 24.680 + Trendyol 38.420 + Hepsiburada 17.940 = 81.040
 //   net: 81.040 − 171.193 = −90.153
 import type { Page } from 'playwright-core';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { newSession, openDashboard, storedText, withServedBrowser, type Session } from './harness';
+import { describe, expect, it } from 'vitest';
+import { openDashboard, storedText, withSessionPerTest } from './harness';
 
-const served = withServedBrowser();
-let session: Session;
-let page: Page;
+const session = withSessionPerTest(openDashboard);
 
-beforeEach(async () => {
-  session = await newSession(served.browser);
-  page = session.page;
-  await openDashboard(page, served.origin);
-});
-
-afterEach(() => session.context.close());
-
-const text = (selector: string) => page.locator(selector).innerText();
-const texts = (selector: string) => page.locator(selector).allInnerTexts();
+const text = (selector: string) => session.page.locator(selector).innerText();
+const texts = (selector: string) => session.page.locator(selector).allInnerTexts();
 
 /** Each row as its cells' texts, white space folded. */
 function rowsOf(selector: string, cells: string): Promise<string[][]> {
-  return page
+  return session.page
     .locator(selector)
     .evaluateAll((rows, cellSelector) =>
       rows.map((row) => [...row.querySelectorAll(cellSelector)].map((cell) => (cell as HTMLElement).innerText.replace(/\s+/g, ' ').trim())),
@@ -41,10 +31,10 @@ describe('the dashboard of the demo business', () => {
     expect(await text('.topbar-title span')).toBe('Genel Bakış');
     expect(await text('.topbar-title small')).toBe('12 Temmuz Pazar');
     expect(await text('.nav-item--active small')).toBe('1');
-    expect(await page.locator('.period-control .active').innerText()).toBe('30 gün');
+    expect(await session.page.locator('.period-control .active').innerText()).toBe('30 gün');
 
     expect(await text('.net-panel > strong')).toBe('-₺90.153,00');
-    expect(await page.locator('.trend-pill').getAttribute('class')).toBe('trend-pill negative');
+    expect(await session.page.locator('.trend-pill').getAttribute('class')).toBe('trend-pill negative');
     expect(await text('.trend-pill')).toBe('30 günlük');
     expect(await text('.net-panel > p')).toBe('Beklenen çıkışlar girişlerin üzerinde.');
     expect(await texts('.net-breakdown strong')).toEqual(['₺81.040,00', '₺171.193,00']);
@@ -60,7 +50,7 @@ describe('the dashboard of the demo business', () => {
       ['', 'N11 27. hafta hakedişi', 'Bugün 12 Tem', '₺24.680,00', 'Tahsil edildi'],
       ['', 'World Business Yapı Kredi • 4821', 'Yarın 13 Tem', '₺42.500,00', 'Ödendi'],
     ]);
-    expect(await page.locator('.urgent-row').evaluateAll((rows) => rows.map((row) => row.className))).toEqual([
+    expect(await session.page.locator('.urgent-row').evaluateAll((rows) => rows.map((row) => row.className))).toEqual([
       'urgent-row urgent-row--danger',
       'urgent-row urgent-row--warning',
       'urgent-row urgent-row--warning',
@@ -78,8 +68,8 @@ describe('the dashboard of the demo business', () => {
     expect(await rowsOf('.flow-pane--out tbody tr', 'td').then((rows) => rows[2])).toEqual([
       '2 gün kaldı 14 Tem', 'Bonus Garanti BBVA • 1036', 'Manuel', 'Asgari ödendi', '−₺21.280,00', 'Ödendi',
     ]);
-    expect(await page.locator('.flow-pane--out tbody tr').first().locator('td strong').first().getAttribute('class')).toBe('danger-text');
-    expect(await page.locator('.flow-pane--out .status').first().getAttribute('class')).toBe('status status--overdue');
+    expect(await session.page.locator('.flow-pane--out tbody tr').first().locator('td strong').first().getAttribute('class')).toBe('danger-text');
+    expect(await session.page.locator('.flow-pane--out .status').first().getAttribute('class')).toBe('status status--overdue');
 
     expect(await rowsOf('.cash-flow-table tbody tr', 'td')).toEqual([
       ['10 Temmuz Cum', '+₺0,00', '−₺18.000,00', '-₺18.000,00'],
@@ -92,18 +82,18 @@ describe('the dashboard of the demo business', () => {
       ['22 Temmuz Çar', '+₺17.940,00', '−₺0,00', '₺17.940,00'],
       ['24 Temmuz Cum', '+₺0,00', '−₺59.768,00', '-₺59.768,00'],
     ]);
-    expect(await page.locator('.cash-flow-table tbody td:last-child').evaluateAll((cells) => cells.slice(0, 2).map((c) => c.className))).toEqual([
+    expect(await session.page.locator('.cash-flow-table tbody td:last-child').evaluateAll((cells) => cells.slice(0, 2).map((c) => c.className))).toEqual([
       'numeric danger-text',
       'numeric income-text',
     ]);
   });
 
   it('narrows everything to today with "Bugün": the overdue debt stays, tomorrow is not urgent', async () => {
-    await page.getByRole('button', { name: 'Bugün', exact: true }).click();
-    expect(await page.locator('.period-control .active').innerText()).toBe('Bugün');
+    await session.page.getByRole('button', { name: 'Bugün', exact: true }).click();
+    expect(await session.page.locator('.period-control .active').innerText()).toBe('Bugün');
     // in: N11 24.680; out: the overdue ABC debt 18.000; net +6.680.
     expect(await text('.net-panel > strong')).toBe('₺6.680,00');
-    expect(await page.locator('.trend-pill').getAttribute('class')).toBe('trend-pill positive');
+    expect(await session.page.locator('.trend-pill').getAttribute('class')).toBe('trend-pill positive');
     expect(await text('.trend-pill')).toBe('Bugün');
     expect(await text('.net-panel > p')).toBe('Beklenen girişler ödemeleri karşılıyor.');
     expect(await texts('.urgent-copy strong')).toEqual(['ABC Tedarik', 'N11']);
@@ -114,26 +104,26 @@ describe('the dashboard of the demo business', () => {
   });
 
   it('filters the panes to overdue items with "Gecikenler" and with "Tüm uyarılar", the figures unchanged', async () => {
-    await page.getByRole('button', { name: 'Gecikenler' }).click();
+    await session.page.getByRole('button', { name: 'Gecikenler' }).click();
     expect(await texts('.flow-pane-head em')).toEqual(['0 işlem', '1 işlem']);
     expect(await text('.flow-pane--in .empty-state')).toBe('Bu filtrede açık işlem yok\nFinans takviminiz şu an temiz görünüyor.');
     expect(await paneNames('out')).toEqual(['ABC Tedarik']);
     expect(await texts('.flow-pane-head strong')).toEqual(['₺0,00', '₺18.000,00']);
     expect(await text('.net-panel > strong')).toBe('-₺90.153,00');
-    expect(await page.locator('.urgent-row').count()).toBe(3);
+    expect(await session.page.locator('.urgent-row').count()).toBe(3);
 
-    await page.getByRole('button', { name: 'Tümü' }).click();
+    await session.page.getByRole('button', { name: 'Tümü' }).click();
     expect(await texts('.flow-pane-head em')).toEqual(['3 işlem', '7 işlem']);
-    await page.getByRole('button', { name: 'Tüm uyarılar' }).click();
-    expect(await page.locator('.transaction-filters .active').innerText()).toBe('Gecikenler');
+    await session.page.getByRole('button', { name: 'Tüm uyarılar' }).click();
+    expect(await session.page.locator('.transaction-filters .active').innerText()).toBe('Gecikenler');
     expect(await texts('.flow-pane-head em')).toEqual(['0 işlem', '1 işlem']);
   });
 });
 
 describe('the period and filter', () => {
   it('start a custom range at today, follow its dates, and survive a visit to another page', async () => {
-    await page.getByRole('button', { name: 'Özel', exact: true }).click();
-    const range = page.getByRole('region', { name: 'Özel tarih aralığı' });
+    await session.page.getByRole('button', { name: 'Özel', exact: true }).click();
+    const range = session.page.getByRole('region', { name: 'Özel tarih aralığı' });
     expect(await range.locator('input').evaluateAll((inputs) => inputs.map((input) => (input as HTMLInputElement).value))).toEqual([
       '2026-07-12',
       '2026-07-12',
@@ -147,15 +137,15 @@ describe('the period and filter', () => {
     await range.getByLabel('Bitiş').fill('2026-07-15');
     expect(await texts('.net-breakdown strong')).toEqual(['₺63.100,00', '₺85.925,00']);
     expect(await text('.net-panel > strong')).toBe('-₺22.825,00');
-    await page.getByRole('button', { name: 'Gecikenler' }).click();
+    await session.page.getByRole('button', { name: 'Gecikenler' }).click();
 
-    await page.getByRole('button', { name: 'Bayiler' }).click();
+    await session.page.getByRole('button', { name: 'Bayiler' }).click();
     expect(await text('.topbar-title span')).toBe('Bayiler');
     expect(await text('main h1')).toBe('Bayiler');
-    await page.getByRole('button', { name: 'Genel Bakış' }).click();
-    expect(await page.locator('.period-control .active').innerText()).toBe('Özel');
+    await session.page.getByRole('button', { name: 'Genel Bakış' }).click();
+    expect(await session.page.locator('.period-control .active').innerText()).toBe('Özel');
     expect(await range.getByLabel('Bitiş').inputValue()).toBe('2026-07-15');
-    expect(await page.locator('.transaction-filters .active').innerText()).toBe('Gecikenler');
+    expect(await session.page.locator('.transaction-filters .active').innerText()).toBe('Gecikenler');
   });
 });
 
@@ -166,30 +156,30 @@ describe('quick completion', () => {
   it('collects a payout in one click, saves it, and undoes it within the toast', async () => {
     // A double click: the second click lands on the row that moves up into its place
     // and must not complete that one too.
-    const before = await storedText(page);
-    await page.locator('.urgent-row', { hasText: 'N11' }).getByRole('button', { name: 'Tahsil edildi' }).dblclick();
+    const before = await storedText(session.page);
+    await session.page.locator('.urgent-row', { hasText: 'N11' }).getByRole('button', { name: 'Tahsil edildi' }).dblclick();
 
     await expect.poll(() => text('.toast')).toBe('İşlem tamamlandı ve yerel olarak kaydedildi.\nGeri al');
-    const n11 = (await stored(page)).receivables.find((r: { id: string }) => r.id === 'recv-n11');
+    const n11 = (await stored(session.page)).receivables.find((r: { id: string }) => r.id === 'recv-n11');
     expect(n11.collectedMinor).toBe(2_468_000);
     expect(n11.collections).toHaveLength(1);
     expect(n11.collections[0]).toMatchObject({ date: '2026-07-12', amountMinor: 2_468_000, note: 'Dashboard üzerinden tahsil edildi' });
     expect(n11.collections[0].id).toMatch(UUID);
     expect(await texts('.net-breakdown strong')).toEqual(['₺56.360,00', '₺171.193,00']);
     expect(await texts('.urgent-copy strong')).toEqual(['ABC Tedarik', 'World Business']);
-    expect((await stored(page)).statements.find((s: { id: string }) => s.id === 'stmt-world').payments).toEqual([]);
+    expect((await stored(session.page)).statements.find((s: { id: string }) => s.id === 'stmt-world').payments).toEqual([]);
 
-    await page.getByRole('button', { name: 'Geri al' }).click();
+    await session.page.getByRole('button', { name: 'Geri al' }).click();
     await expect.poll(() => text('.toast')).toBe('Son işlem geri alındı.');
-    expect(await storedText(page)).toBe(before);
+    expect(await storedText(session.page)).toBe(before);
     expect(await texts('.urgent-copy strong')).toEqual(['ABC Tedarik', 'N11', 'World Business']);
   });
 
   it('pays a dollar debt from its table row in dollars, and the overdue badge goes at zero', async () => {
-    const row = page.locator('.flow-pane--out tbody tr', { hasText: 'İthal navlun ödemesi' });
+    const row = session.page.locator('.flow-pane--out tbody tr', { hasText: 'İthal navlun ödemesi' });
     await row.hover();
     await row.getByRole('button', { name: 'Ödendi' }).click();
-    await expect.poll(async () => (await stored(page)).dealerDebts.find((d: { id: string }) => d.id === 'debt-usd').payments).toMatchObject([
+    await expect.poll(async () => (await stored(session.page)).dealerDebts.find((d: { id: string }) => d.id === 'debt-usd').payments).toMatchObject([
       { date: '2026-07-12', amountMinor: 10_000, note: 'Dashboard üzerinden ödendi' },
     ]);
     expect(await row.locator('.status').innerText()).toBe('Tamamlandı');
@@ -197,8 +187,8 @@ describe('quick completion', () => {
     expect(await row.getByRole('button').count()).toBe(0);
 
     expect(await text('.nav-item small')).toBe('1');
-    await page.locator('.urgent-row', { hasText: 'ABC Tedarik' }).getByRole('button', { name: 'Ödendi' }).click();
-    await expect.poll(() => page.locator('.nav-item small').count()).toBe(0);
+    await session.page.locator('.urgent-row', { hasText: 'ABC Tedarik' }).getByRole('button', { name: 'Ödendi' }).click();
+    await expect.poll(() => session.page.locator('.nav-item small').count()).toBe(0);
     // Dealer debt: 88.663 − 4.145 (the dollar debt) − 18.000 (ABC).
     expect(await texts('.metric-ledger strong')).toEqual(['₺0,00', '₺82.530,00', '₺66.518,00']);
   });

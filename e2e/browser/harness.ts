@@ -10,7 +10,7 @@ import type { AddressInfo } from 'node:net';
 import { extname, join, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
-import { afterAll, beforeAll } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach } from 'vitest';
 
 const DIST = resolve(fileURLToPath(new URL('../../dist', import.meta.url)));
 
@@ -97,6 +97,26 @@ export async function newSession(browser: Browser): Promise<Session> {
   const page = await context.newPage();
   await page.clock.setFixedTime(FIXED_NOW);
   return { context, page };
+}
+
+export interface SessionPerTest extends Session {
+  origin: string;
+}
+
+/**
+ * Serves the calling file as withServedBrowser does and gives each of its
+ * tests a new session, closed after it. Before each test `open` (when given)
+ * brings the page to where the file's tests start; the members are set by then.
+ */
+export function withSessionPerTest(open?: (page: Page, origin: string) => Promise<void>): SessionPerTest {
+  const served = withServedBrowser();
+  const session = {} as SessionPerTest;
+  beforeEach(async () => {
+    Object.assign(session, await newSession(served.browser), { origin: served.origin });
+    await open?.(session.page, session.origin);
+  });
+  afterEach(() => session.context.close());
+  return session;
 }
 
 /** The text stored under the interface's key, or null. */

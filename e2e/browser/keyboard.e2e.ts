@@ -2,20 +2,10 @@
 // what Chromium's own accessibility tree exposes, and where focus goes when
 // the narrow-screen sidebar opens and closes.
 import type { Page } from 'playwright-core';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { newSession, openDashboard, withServedBrowser, type Session } from './harness';
+import { describe, expect, it } from 'vitest';
+import { openDashboard, withSessionPerTest } from './harness';
 
-const served = withServedBrowser();
-let session: Session;
-let page: Page;
-
-beforeEach(async () => {
-  session = await newSession(served.browser);
-  page = session.page;
-  await openDashboard(page, served.origin);
-});
-
-afterEach(() => session.context.close());
+const session = withSessionPerTest(openDashboard);
 
 /** The names of the buttons in the accessibility tree that assistive technology reads. */
 async function exposedButtons(target: Page): Promise<string[]> {
@@ -39,7 +29,7 @@ function focused(target: Page): Promise<{ name: string; inSidebar: boolean }> {
   });
 }
 
-const sidebarInert = () => page.locator('.sidebar').evaluate((el) => (el as HTMLElement).inert);
+const sidebarInert = () => session.page.locator('.sidebar').evaluate((el) => (el as HTMLElement).inert);
 
 describe('the sidebar for the keyboard', () => {
   it.each([
@@ -47,42 +37,42 @@ describe('the sidebar for the keyboard', () => {
     ['closed over a narrow page, Tab skips it', 820, { name: 'Menüyü aç', inSidebar: false }, true],
     ['closed at the narrowest width, Tab skips it', 320, { name: 'Menüyü aç', inSidebar: false }, true],
   ])('%s (%i pixels)', async (_, width, firstStop, inert) => {
-    await page.setViewportSize({ width, height: 900 });
-    await page.keyboard.press('Tab');
-    expect(await focused(page)).toEqual(firstStop);
+    await session.page.setViewportSize({ width, height: 900 });
+    await session.page.keyboard.press('Tab');
+    expect(await focused(session.page)).toEqual(firstStop);
     expect(await sidebarInert()).toBe(inert);
-    expect((await exposedButtons(page)).includes('Kredi Kartları')).toBe(!inert);
+    expect((await exposedButtons(session.page)).includes('Kredi Kartları')).toBe(!inert);
   });
 
   it.each([
     ['its close button', 'Menüyü kapat', 'Genel Bakış'],
     ['going to a page', 'Kredi Kartları', 'Kredi Kartları'],
   ])('opens with focus inside and, closed by %s, hands focus back to the menu button', async (_, control, title) => {
-    await page.setViewportSize({ width: 820, height: 900 });
-    await page.getByRole('button', { name: 'Menüyü aç' }).focus();
-    await page.keyboard.press('Enter');
+    await session.page.setViewportSize({ width: 820, height: 900 });
+    await session.page.getByRole('button', { name: 'Menüyü aç' }).focus();
+    await session.page.keyboard.press('Enter');
 
-    await expect.poll(() => focused(page).then((f) => f.inSidebar)).toBe(true);
+    await expect.poll(() => focused(session.page).then((f) => f.inSidebar)).toBe(true);
     expect(await sidebarInert()).toBe(false);
-    expect(await exposedButtons(page)).toContain('Kredi Kartları');
+    expect(await exposedButtons(session.page)).toContain('Kredi Kartları');
     // Tab moves on inside the opened sidebar, towards the control that closes it.
-    for (let presses = 0; (await focused(page)).name !== control; presses++) {
+    for (let presses = 0; (await focused(session.page)).name !== control; presses++) {
       expect(presses, `Tab never reached ${control}`).toBeLessThan(10);
-      expect((await focused(page)).inSidebar).toBe(true);
-      await page.keyboard.press('Tab');
+      expect((await focused(session.page)).inSidebar).toBe(true);
+      await session.page.keyboard.press('Tab');
     }
-    await page.keyboard.press('Enter');
+    await session.page.keyboard.press('Enter');
 
-    await expect.poll(() => focused(page)).toEqual({ name: 'Menüyü aç', inSidebar: false });
+    await expect.poll(() => focused(session.page)).toEqual({ name: 'Menüyü aç', inSidebar: false });
     expect(await sidebarInert()).toBe(true);
-    expect(await page.locator('.topbar-title span').innerText()).toBe(title);
+    expect(await session.page.locator('.topbar-title span').innerText()).toBe(title);
   });
 });
 
 describe('the overdue badge for a screen reader', () => {
   it('reads as a count of overdue items while showing only the number', async () => {
-    expect(await page.locator('.nav-item small').innerText()).toBe('1');
-    const names = await exposedButtons(page);
+    expect(await session.page.locator('.nav-item small').innerText()).toBe('1');
+    const names = await exposedButtons(session.page);
     expect(names.find((name) => name.startsWith('Genel Bakış'))).toBe('Genel Bakış 1 gecikmiş işlem');
   });
 });

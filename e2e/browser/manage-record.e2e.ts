@@ -1,30 +1,19 @@
 // The manage drawer over the demo business on 2026-07-12, opened from the
 // record pages' action buttons: edits, a payment with its history, a
 // collection, deletions behind their confirmation, and saves the store refuses.
-import type { Page } from 'playwright-core';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { AppState } from '../../ui/state/types';
-import { newSession, openDashboard, refuseSaving, storedText, withServedBrowser, type Session } from './harness';
+import { openDashboard, refuseSaving, storedText, withSessionPerTest } from './harness';
 
-const served = withServedBrowser();
-let session: Session;
-let page: Page;
+const session = withSessionPerTest(openDashboard);
 
-beforeEach(async () => {
-  session = await newSession(served.browser);
-  page = session.page;
-  await openDashboard(page, served.origin);
-});
-
-afterEach(() => session.context.close());
-
-const drawer = (title: string) => page.getByRole('complementary', { name: title });
-const stored = async () => JSON.parse((await storedText(page))!) as AppState;
+const drawer = (title: string) => session.page.getByRole('complementary', { name: title });
+const stored = async () => JSON.parse((await storedText(session.page))!) as AppState;
 const debt = (state: AppState, id: string) => state.dealerDebts.find((candidate) => candidate.id === id);
 
 async function press(pageName: string, action: string, within?: string) {
-  await page.getByRole('navigation', { name: 'Ana menü' }).getByRole('button', { name: pageName }).click();
-  const scope = within ? page.locator('article').filter({ hasText: within }) : page;
+  await session.page.getByRole('navigation', { name: 'Ana menü' }).getByRole('button', { name: pageName }).click();
+  const scope = within ? session.page.locator('article').filter({ hasText: within }) : session.page;
   await scope.getByRole('button', { name: action, exact: true }).click();
 }
 
@@ -53,7 +42,7 @@ describe('the manage drawer', () => {
     await drawer(title).getByLabel('Vade (gün)').fill('40');
     await drawer(title).getByLabel('Bayi notu').fill('Navlun');
     await saveAndClose(title, 'Değişiklikleri kaydet');
-    expect(await page.locator('.toast').innerText()).toContain('Finans kaydı güncellendi.');
+    expect(await session.page.locator('.toast').innerText()).toContain('Finans kaydı güncellendi.');
 
     const state = await stored();
     expect(debt(state, 'debt-usd')).toMatchObject({ amountMinor: 15_000, termDays: 40, dueDate: '2026-07-24', entryRateMinor: 3_000 });
@@ -81,8 +70,8 @@ describe('the manage drawer', () => {
 
     // Axess without its only statement.
     state.statements = state.statements.filter((statement) => statement.cardId !== 'card-axess');
-    await page.evaluate((text) => localStorage.setItem('pelvar:v1', text), JSON.stringify(state));
-    await page.reload();
+    await session.page.evaluate((text) => localStorage.setItem('pelvar:v1', text), JSON.stringify(state));
+    await session.page.reload();
     await press('Kredi Kartları', 'Axess kaydını düzenle');
     expect(await drawer(title).locator('.drawer-info').innerText()).toBe(
       'Bu karta henüz ekstre eklenmedi. “Yeni kayıt” menüsünden kart dönemi oluşturabilirsiniz.',
@@ -111,19 +100,19 @@ describe('the manage drawer', () => {
     const title = 'Ödeme ekle';
     const payment = drawer(title);
     expect(await payment.locator('.balance-summary').innerText()).toBe('KALAN ÖDEME\n₺21.280,00');
-    expect(await page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe('Ödeme tutarı');
+    expect(await session.page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe('Ödeme tutarı');
 
-    const before = await storedText(page);
+    const before = await storedText(session.page);
     await payment.getByLabel('Ödeme tutarı').fill('21.280,01');
     await payment.getByRole('button', { name: 'Ödemeyi kaydet' }).click();
     expect(await payment.getByRole('alert').innerText()).toBe('Kalan tutardan fazla ödeme veya tahsilat girilemez.');
-    expect(await storedText(page)).toBe(before);
+    expect(await storedText(session.page)).toBe(before);
 
     await payment.getByLabel('Ödeme tutarı').fill('5.000,00');
     await payment.getByLabel('Ödeme tarihi').fill('2026-07-11');
     await payment.getByLabel('Not (isteğe bağlı)').fill('Havale');
     await saveAndClose(title, 'Ödemeyi kaydet');
-    expect(await page.locator('.toast').innerText()).toContain('Ödeme kaydedildi.');
+    expect(await session.page.locator('.toast').innerText()).toContain('Ödeme kaydedildi.');
 
     await press('Kredi Kartları', 'Bonus için ödeme ekle');
     expect(await payment.locator('.balance-summary strong').innerText()).toBe('₺16.280,00');
@@ -147,7 +136,7 @@ describe('the manage drawer', () => {
     expect(await drawer(title).getByLabel('Not (isteğe bağlı)').count()).toBe(0);
     await drawer(title).getByLabel('Tahsilat tutarı').fill('4680');
     await saveAndClose(title, 'Tahsilatı kaydet');
-    expect(await page.locator('.toast').innerText()).toContain('Tahsilat kaydedildi.');
+    expect(await session.page.locator('.toast').innerText()).toContain('Tahsilat kaydedildi.');
     const n11 = (await stored()).receivables.find((receivable) => receivable.id === 'recv-n11')!;
     expect(n11.collectedMinor).toBe(468_000);
     expect(n11.collections).toEqual([{ id: expect.any(String), date: '2026-07-12', amountMinor: 468_000 }]);
@@ -162,7 +151,7 @@ describe('the manage drawer', () => {
 
     await press('Bayiler', 'ABC Tedarik borcunu sil');
     await saveAndClose(title, 'Borcu sil');
-    expect(await page.locator('.toast').innerText()).toContain('Finans kaydı silindi.');
+    expect(await session.page.locator('.toast').innerText()).toContain('Finans kaydı silindi.');
     let state = await stored();
     expect(debt(state, 'debt-abc')).toBeUndefined();
     expect(state.dealers.map((dealer) => dealer.id)).toContain('dealer-abc');
@@ -183,7 +172,7 @@ describe('the manage drawer', () => {
   ])('stores $button once however often it is pressed after the store refused', async ({ action, title, button, message }) => {
     await press('Bayiler', action);
     if (title === 'Ödeme ekle') await drawer(title).getByLabel('Ödeme tutarı').fill('1000');
-    const allowSaving = await refuseSaving(page);
+    const allowSaving = await refuseSaving(session.page);
     for (const attempt of [1, 2]) {
       await drawer(title).getByRole('button', { name: button }).click();
       expect(await drawer(title).getByRole('alert').innerText(), `press ${attempt}`).toBe(message);

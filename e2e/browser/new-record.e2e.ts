@@ -1,29 +1,18 @@
 // The new-record drawer over the demo business on 2026-07-12: every kind of
 // record created through the form and found in local storage, a refusal of
 // the engine, the backdrop, and a save the store refuses.
-import type { Page } from 'playwright-core';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { createDefaultState } from '../../ui/state/defaultState';
+import { describe, expect, it } from 'vitest';
 import type { AppState } from '../../ui/state/types';
-import { newSession, openDashboard, refuseSaving, storedText, withServedBrowser, type Session } from './harness';
+import { openDashboard, refuseSaving, storedText, withSessionPerTest } from './harness';
+import { emptyBusiness } from './pages';
 
-const served = withServedBrowser();
-let session: Session;
-let page: Page;
+const session = withSessionPerTest(openDashboard);
 
-beforeEach(async () => {
-  session = await newSession(served.browser);
-  page = session.page;
-  await openDashboard(page, served.origin);
-});
-
-afterEach(() => session.context.close());
-
-const drawer = () => page.getByRole('complementary', { name: 'Yeni finans kaydı' });
-const stored = async () => JSON.parse((await storedText(page))!) as AppState;
+const drawer = () => session.page.getByRole('complementary', { name: 'Yeni finans kaydı' });
+const stored = async () => JSON.parse((await storedText(session.page))!) as AppState;
 
 async function openNewRecord(kind?: string) {
-  await page.getByRole('button', { name: 'Yeni kayıt' }).click();
+  await session.page.getByRole('button', { name: 'Yeni kayıt' }).click();
   if (kind) await drawer().getByLabel('Kayıt türü').selectOption({ label: kind });
 }
 
@@ -51,7 +40,7 @@ describe('the new-record drawer', () => {
       'Vade tarihi: 26 Ağu 2026 · Bayilerde hafta sonu/tatil kaydırması yapılmaz, o gün ödenir.',
     );
     await submit('Borcu ekle');
-    expect(await page.locator('.toast').innerText()).toContain('Bayi borcu eklendi.');
+    expect(await session.page.locator('.toast').innerText()).toContain('Bayi borcu eklendi.');
 
     await openNewRecord('Pazaryeri tahsilatı');
     await fill({
@@ -99,7 +88,7 @@ describe('the new-record drawer', () => {
   });
 
   it('shows a refusal in the error line and stores nothing; switching the kind empties it and keeps every text', async () => {
-    const before = await storedText(page);
+    const before = await storedText(session.page);
     await openNewRecord();
     // A required field left empty stops the form before anything runs.
     await drawer().getByRole('button', { name: 'Borcu ekle' }).click();
@@ -111,7 +100,7 @@ describe('the new-record drawer', () => {
     await fill({ 'Dönem borcu': '500', 'Güncel borç': '500', 'Asgari ödeme': '100' });
     await drawer().getByRole('button', { name: 'Kartı oluştur' }).click();
     expect(await drawer().getByRole('alert').innerText()).toBe('Son dört hane 4 rakam olmalıdır.');
-    expect(await storedText(page)).toBe(before);
+    expect(await storedText(session.page)).toBe(before);
 
     await drawer().getByLabel('Kayıt türü').selectOption({ label: 'Kart dönemi / ekstre' });
     expect(await drawer().getByRole('alert').count()).toBe(0);
@@ -123,18 +112,9 @@ describe('the new-record drawer', () => {
 
   it('with no dealer, card or marketplace offers new ones, and a statement only the notice and the refusal', async () => {
     // The guided tour already ended, so it does not cover the drawer after the reload.
-    const empty = {
-      ...createDefaultState(),
-      cards: [],
-      statements: [],
-      dealers: [],
-      dealerDebts: [],
-      marketplaces: [],
-      receivables: [],
-      preferences: { onboardingCompleted: true, onboardingVersion: 1 },
-    };
-    await page.evaluate((text) => localStorage.setItem('pelvar:v1', text), JSON.stringify(empty));
-    await page.reload();
+    const empty = emptyBusiness();
+    await session.page.evaluate((text) => localStorage.setItem('pelvar:v1', text), JSON.stringify(empty));
+    await session.page.reload();
     await openNewRecord();
     expect(await drawer().getByLabel('Bayi', { exact: true }).locator('option').allInnerTexts()).toEqual(['+ Yeni bayi ekle']);
     expect(await drawer().getByLabel('Bayi adı').isVisible()).toBe(true);
@@ -145,29 +125,29 @@ describe('the new-record drawer', () => {
     expect(await drawer().getByRole('alert').allInnerTexts()).toEqual(['Önce bir kredi kartı oluşturun.']);
     await drawer().getByRole('button', { name: 'Ekstreyi ekle' }).click();
     expect(await drawer().getByRole('alert').allInnerTexts()).toEqual(['Önce bir kredi kartı oluşturun.', 'Kredi kartı bulunamadı.']);
-    expect(JSON.parse((await storedText(page))!)).toEqual(empty);
+    expect(JSON.parse((await storedText(session.page))!)).toEqual(empty);
   });
 
   it('closes on a mouse-down on the dimmed area only, with any button, and on no key', async () => {
     await openNewRecord();
-    await page.keyboard.press('Escape');
+    await session.page.keyboard.press('Escape');
     await drawer().getByRole('heading', { name: 'Yeni kayıt' }).click();
     // A text selection dragged out of a field ends on the dimmed area.
     const field = await drawer().getByLabel('Açıklama').boundingBox();
-    await page.mouse.move(field!.x + 20, field!.y + field!.height / 2);
-    await page.mouse.down();
-    await page.mouse.move(60, 450, { steps: 5 });
-    await page.mouse.up();
+    await session.page.mouse.move(field!.x + 20, field!.y + field!.height / 2);
+    await session.page.mouse.down();
+    await session.page.mouse.move(60, 450, { steps: 5 });
+    await session.page.mouse.up();
     expect(await drawer().isVisible()).toBe(true);
 
-    await page.mouse.click(60, 450, { button: 'right' });
+    await session.page.mouse.click(60, 450, { button: 'right' });
     await drawer().waitFor({ state: 'detached' });
   });
 
   it('after a save the store refused, a second press stores the record once, and undo still removes it', async () => {
     await openNewRecord();
     await fill({ 'Borç tutarı': '500', Açıklama: 'Tek kayıt' });
-    const allowSaving = await refuseSaving(page);
+    const allowSaving = await refuseSaving(session.page);
     const press = () => drawer().getByRole('button', { name: 'Borcu ekle' }).click();
     const debtsNamed = async () => (await stored()).dealerDebts.filter((debt) => debt.description === 'Tek kayıt').length;
 
@@ -182,7 +162,7 @@ describe('the new-record drawer', () => {
     await allowSaving();
     await submit('Borcu ekle');
     expect(await debtsNamed()).toBe(1);
-    await page.locator('.toast').getByRole('button', { name: 'Geri al' }).click();
+    await session.page.locator('.toast').getByRole('button', { name: 'Geri al' }).click();
     await expect.poll(debtsNamed).toBe(0);
   });
 });

@@ -4,30 +4,19 @@
 // marketplace page, and a second import of the same file that adds nothing.
 //
 // The list and its payout days are described in e2e/orderList.ts.
-import type { Page } from 'playwright-core';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { orderList } from '../orderList';
-import { newSession, openDashboard, storedText, withServedBrowser, type Session } from './harness';
+import { openDashboard, storedText, withSessionPerTest } from './harness';
 
-const served = withServedBrowser();
-let session: Session;
-let page: Page;
+const session = withSessionPerTest(openDashboard);
 
-beforeEach(async () => {
-  session = await newSession(served.browser);
-  page = session.page;
-  await openDashboard(page, served.origin);
-});
-
-afterEach(() => session.context.close());
-
-const drawer = () => page.getByRole('complementary', { name: 'Excel sipariş aktarımı' });
+const drawer = () => session.page.getByRole('complementary', { name: 'Excel sipariş aktarımı' });
 const texts = (selector: string) => drawer().locator(selector).allInnerTexts();
-const ruleOf = (channel: string) => drawer().locator('.mapping-row').filter({ has: page.locator('.mapping-channel', { hasText: channel }) });
+const ruleOf = (channel: string) => drawer().locator('.mapping-row').filter({ has: session.page.locator('.mapping-channel', { hasText: channel }) });
 
 async function openImport(): Promise<void> {
-  await page.getByRole('button', { name: 'Pazaryerleri' }).click();
-  await page.getByRole('button', { name: "Excel'den aktar" }).click();
+  await session.page.getByRole('button', { name: 'Pazaryerleri' }).click();
+  await session.page.getByRole('button', { name: "Excel'den aktar" }).click();
   await drawer().locator('input[type="file"]').setInputFiles({
     name: 'Sipariş Listesi.xlsx',
     mimeType: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet',
@@ -37,7 +26,7 @@ async function openImport(): Promise<void> {
 }
 
 async function stored() {
-  return JSON.parse((await storedText(page)) ?? '{}');
+  return JSON.parse((await storedText(session.page)) ?? '{}');
 }
 
 describe('the order import', () => {
@@ -73,7 +62,7 @@ describe('the order import', () => {
     await drawer().locator('.import-complete').waitFor();
     expect(await texts('.import-complete h3')).toEqual(['8 sipariş finans planına eklendi']);
     expect(await texts('.import-complete dd')).toEqual(['₺4.200,49', '0', '0']);
-    await page.getByText('8 sipariş tahmini tahsilatlara aktarıldı.').waitFor();
+    await session.page.getByText('8 sipariş tahmini tahsilatlara aktarıldı.').waitFor();
 
     const state = await stored();
     const kuzeyPazar = state.marketplaces.find((m: { name: string }) => m.name === 'Kuzey Pazar');
@@ -91,7 +80,7 @@ describe('the order import', () => {
 
     await drawer().getByRole('button', { name: 'Pazaryerlerine dön' }).click();
     expect(await drawer().count()).toBe(0);
-    const ledger = await page.locator('.record-ledger-row', { hasText: 'Excel aktarımı' }).allInnerTexts();
+    const ledger = await session.page.locator('.record-ledger-row', { hasText: 'Excel aktarımı' }).allInnerTexts();
     expect(ledger.map((row) => row.replace(/\s+/g, ' '))).toEqual(
       expect.arrayContaining([
         expect.stringMatching(/^K Kuzey Pazar 3 sipariş • Excel aktarımı .*17 Tem 2026 .*₺900,00 Tahmini tarih/),
@@ -106,7 +95,7 @@ describe('the order import', () => {
     await drawer().locator('.import-complete').waitFor();
     expect(await texts('.import-complete h3')).toEqual(['0 sipariş finans planına eklendi']);
     expect(await texts('.import-complete dd')).toEqual(['₺0,00', '8', '0']);
-    await page.getByText('0 sipariş tahmini tahsilatlara aktarıldı.').waitFor();
+    await session.page.getByText('0 sipariş tahmini tahsilatlara aktarıldı.').waitFor();
     const again = await stored();
     expect(again.importedOrders).toHaveLength(8);
     expect(again.importBatches).toHaveLength(1);
@@ -114,12 +103,12 @@ describe('the order import', () => {
   });
 
   it('refuses a file that is not a workbook and stays on the first step', async () => {
-    await page.getByRole('button', { name: 'Pazaryerleri' }).click();
-    await page.getByRole('button', { name: "Excel'den aktar" }).click();
-    const before = await storedText(page);
+    await session.page.getByRole('button', { name: 'Pazaryerleri' }).click();
+    await session.page.getByRole('button', { name: "Excel'den aktar" }).click();
+    const before = await storedText(session.page);
     await drawer().locator('input[type="file"]').setInputFiles({ name: 'liste.xlsx', mimeType: 'text/csv', buffer: Buffer.from('ID;Entegrasyon\n1;N11') });
     expect(await drawer().getByRole('alert').innerText()).toBe('Excel dosyası okunamadı: dosya bir .xlsx çalışma kitabı değil ya da bozuk.');
     expect(await drawer().getByRole('button', { name: 'Excel dosyası seç' }).isEnabled()).toBe(true);
-    expect(await storedText(page)).toBe(before);
+    expect(await storedText(session.page)).toBe(before);
   });
 });

@@ -6,40 +6,30 @@
 //   100 USD bought at 30,00, today 41,45: 3.000 → 4.145, loss 1.145
 //   1.240 EUR bought at 45,00, today 48,20: 55.800 → 59.768, loss 3.968
 //   both: 58.800 → 63.913, loss 5.113
-import type { Page } from 'playwright-core';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import type { AppState, CardStatement } from '../../ui/state/types';
-import { newSession, storedText, withServedBrowser, type Session } from './harness';
+import { storedText, withSessionPerTest } from './harness';
 import { demoBusiness, emptyBusiness, openBusiness, rowsOf, showPage } from './pages';
 
-const served = withServedBrowser();
-let session: Session;
-let page: Page;
-
-beforeEach(async () => {
-  session = await newSession(served.browser);
-  page = session.page;
-});
-
-afterEach(() => session.context.close());
+const session = withSessionPerTest();
 
 /** The element's text with its white space folded to single blanks. */
 const text = (selector: string) =>
-  page.locator(selector).first().innerText().then((value) => value.replace(/\s+/g, ' ').trim());
-const classes = (selector: string) => page.locator(selector).evaluateAll((all) => all.map((element) => element.className));
+  session.page.locator(selector).first().innerText().then((value) => value.replace(/\s+/g, ' ').trim());
+const classes = (selector: string) => session.page.locator(selector).evaluateAll((all) => all.map((element) => element.className));
 const labels = (selector: string) =>
-  page.locator(selector).evaluateAll((all) => all.map((element) => element.getAttribute('aria-label')));
+  session.page.locator(selector).evaluateAll((all) => all.map((element) => element.getAttribute('aria-label')));
 
 describe('the record pages of the demo business', () => {
-  beforeEach(() => openBusiness(page, served.origin, demoBusiness()));
+  beforeEach(() => openBusiness(session.page, session.origin, demoBusiness()));
 
   it('shows each card with its current period, due day, status, limit use and actions', async () => {
-    await showPage(page, 'Kredi Kartları');
+    await showPage(session.page, 'Kredi Kartları');
     expect(await text('.page-heading')).toBe(
       'ÖDEME ARAÇLARI Kredi Kartları Dönem borçlarını, limit kullanımını ve kartların son ödeme tarihlerini buradan yönetin.',
     );
-    expect(await page.locator('[data-tour="cards"] .record-empty-state').count()).toBe(0);
-    expect(await rowsOf(page, '.entity-card', '.card-visual > :not(svg), .entity-title, .card-figures > div, .usage')).toEqual([
+    expect(await session.page.locator('[data-tour="cards"] .record-empty-state').count()).toBe(0);
+    expect(await rowsOf(session.page, '.entity-card', '.card-visual > :not(svg), .entity-title, .card-figures > div, .usage')).toEqual([
       ['Yapı Kredi', 'World Business', '•••• 4821', 'Yapı Kredi World Business Bekliyor', 'Kalan dönem borcu ₺42.500,00',
         'Son ödeme tarihi Yarın 13 Tem 2026', 'Limit kullanımı %27 ₺48.940,00 / ₺180.000,00'],
       ['Garanti BBVA', 'Bonus', '•••• 1036', 'Garanti BBVA Bonus Asgari ödendi', 'Kalan dönem borcu ₺21.280,00',
@@ -52,13 +42,13 @@ describe('the record pages of the demo business', () => {
       'card-visual card-visual--emerald',
       'card-visual card-visual--brick',
     ]);
-    expect(await page.locator('.usage-track i').evaluateAll((bars) => bars.map((bar) => (bar as HTMLElement).style.width))).toEqual([
+    expect(await session.page.locator('.usage-track i').evaluateAll((bars) => bars.map((bar) => (bar as HTMLElement).style.width))).toEqual([
       '27%',
       '28%',
       '22%',
     ]);
     // One statement each: no history; four actions each.
-    expect(await page.locator('.statement-history').count()).toBe(0);
+    expect(await session.page.locator('.statement-history').count()).toBe(0);
     expect(await labels('.entity-card:first-child .record-actions button')).toEqual([
       'World Business kaydını düzenle',
       'World Business için ödeme ekle',
@@ -68,24 +58,24 @@ describe('the record pages of the demo business', () => {
   });
 
   it('lists every dealer debt with its term, status and remaining amount, and the exchange-rate difference of the foreign ones', async () => {
-    await showPage(page, 'Bayiler');
-    expect(await page.locator('.page-heading h1').innerText()).toBe('Bayiler');
+    await showPage(session.page, 'Bayiler');
+    expect(await session.page.locator('.page-heading h1').innerText()).toBe('Bayiler');
     expect(await classes('.dealer-fx-summary')).toEqual(['dealer-fx-summary dealer-fx-summary--loss']);
-    expect(await rowsOf(page, '.dealer-fx-summary', '.dealer-fx-summary-head > div > *, .dealer-fx-summary-figures > div')).toEqual([
+    expect(await rowsOf(session.page, '.dealer-fx-summary', '.dealer-fx-summary-head > div > *, .dealer-fx-summary-figures > div')).toEqual([
       ['VADE KUR FARKI ANALİZİ', '2 döviz borcu · manuel kurlarla', 'Alış TL karşılığı ₺58.800,00',
         'Bugünkü TL karşılığı ₺63.913,00', 'Kur zararı +₺5.113,00'],
     ]);
-    expect(await rowsOf(page, '.dealer-debt-main', '.directory-avatar, .directory-name, .dealer-debt-meta > div')).toEqual([
+    expect(await rowsOf(session.page, '.dealer-debt-main', '.directory-avatar, .directory-name, .dealer-debt-meta > div')).toEqual([
       ['AT', 'ABC Tedarik Haziran ürün tedariği', 'Alım 20 Haz 2026', 'Vade · 20 gün 2 gün gecikti 10 Tem 2026', 'Durum Gecikti', 'Kalan borç ₺18.000,00'],
       ['NL', 'Nova Lojistik Haziran lojistik faturası', 'Alım 01 Tem 2026', 'Vade · 15 gün 4 gün kaldı 16 Tem 2026', 'Durum Kısmen ödendi', 'Kalan borç ₺6.750,00'],
       ['NL', 'Nova Lojistik İthal navlun ödemesi', 'Alım 14 Haz 2026', 'Vade · 30 gün 2 gün kaldı 14 Tem 2026', 'Durum Bekliyor', 'Kalan borç $100,00'],
       ['PA', 'Paket Atölyesi Özel ambalaj siparişi', 'Alım 05 Tem 2026', 'Vade · 19 gün 12 gün kaldı 24 Tem 2026', 'Durum Bekliyor', 'Kalan borç €1.240,00'],
     ]);
     // Only the USD and EUR debts have a rate line, each under its own debt.
-    expect(await page.locator('.dealer-debt-card').evaluateAll((cards) => cards.map((card) => card.querySelector('.dealer-fx') !== null))).toEqual([
+    expect(await session.page.locator('.dealer-debt-card').evaluateAll((cards) => cards.map((card) => card.querySelector('.dealer-fx') !== null))).toEqual([
       false, false, true, true,
     ]);
-    expect(await rowsOf(page, '.dealer-fx')).toEqual([
+    expect(await rowsOf(session.page, '.dealer-fx')).toEqual([
       ['VADE KUR FARKI', 'Alışta ₺3.000,00 → Bugün ₺4.145,00', '+₺1.145,00 · kur zararı', 'Alım kuru 30.00 ₺ · Güncel 41.45 ₺'],
       ['VADE KUR FARKI', 'Alışta ₺55.800,00 → Bugün ₺59.768,00', '+₺3.968,00 · kur zararı', 'Alım kuru 45.00 ₺ · Güncel 48.20 ₺'],
     ]);
@@ -98,16 +88,16 @@ describe('the record pages of the demo business', () => {
   });
 
   it('shows each marketplace’s payout rule and expected sum, the ledger of payouts and the import note', async () => {
-    await showPage(page, 'Pazaryerleri');
-    expect(await page.locator('.page-heading h1').innerText()).toBe('Pazaryerleri');
-    expect(await page.locator('.order-insights').count()).toBe(0);
-    expect(await rowsOf(page, '.market-row', '.market-logo, .market-row > div:nth-child(2), dl > div, .market-total')).toEqual([
+    await showPage(session.page, 'Pazaryerleri');
+    expect(await session.page.locator('.page-heading h1').innerText()).toBe('Pazaryerleri');
+    expect(await session.page.locator('.order-insights').count()).toBe(0);
+    expect(await rowsOf(session.page, '.market-row', '.market-logo, .market-row > div:nth-child(2), dl > div, .market-total')).toEqual([
       ['T', 'PAZARYERİ Trendyol', 'Ödeme günü Salı', 'Bekleme 7 gün', 'Kaydırma Sonraki iş günü', 'Beklenen ₺38.420,00 1 hakediş'],
       ['N', 'PAZARYERİ N11', 'Ödeme günü Perşembe', 'Bekleme 7 gün', 'Kaydırma Sonraki hafta', 'Beklenen ₺24.680,00 1 hakediş'],
       ['H', 'PAZARYERİ Hepsiburada', 'Ödeme günü Çarşamba', 'Bekleme 14 gün', 'Kaydırma Sonraki iş günü', 'Beklenen ₺17.940,00 1 hakediş'],
     ]);
     expect(await text('.record-ledger .section-title')).toBe('PARANIN YATIŞ PLANI Beklenen tahsilatlar');
-    expect(await rowsOf(page, '.record-ledger-row', ':scope > :not(.record-actions)')).toEqual([
+    expect(await rowsOf(session.page, '.record-ledger-row', ':scope > :not(.record-actions)')).toEqual([
       ['N', 'N11 27. hafta hakedişi', 'Beklenen tarih Bugün 12 Tem 2026', 'Bekliyor', 'Kalan tahsilat ₺24.680,00 Kesinleşti'],
       ['T', 'Trendyol 28. hafta hakedişi', 'Beklenen tarih 3 gün kaldı 15 Tem 2026', 'Bekliyor', 'Kalan tahsilat ₺38.420,00 Kesinleşti'],
       ['H', 'Hepsiburada Haziran sonu hakedişi', 'Beklenen tarih 10 gün kaldı 22 Tem 2026', 'Bekliyor', 'Kalan tahsilat ₺17.940,00 Kesinleşti'],
@@ -123,11 +113,11 @@ describe('the record pages of the demo business', () => {
   });
 
   it('shows the payment calendar as the whole list by day, without quick completion', async () => {
-    await showPage(page, 'Ödeme Takvimi');
+    await showPage(session.page, 'Ödeme Takvimi');
     expect(await text('.page-heading')).toBe(
       'BİRLEŞİK GÖRÜNÜM Ödeme Takvimi Kart, bayi ve pazaryeri hareketlerini tek kronolojik listede görün.',
     );
-    expect(await rowsOf(page, '[data-tour="calendar"] tbody tr', 'td')).toEqual([
+    expect(await rowsOf(session.page, '[data-tour="calendar"] tbody tr', 'td')).toEqual([
       ['2 gün gecikti 10 Tem', 'ABC Tedarik Haziran ürün tedariği', 'Manuel', 'Gecikti', '−₺18.000,00', ''],
       ['Bugün 12 Tem', 'N11 27. hafta hakedişi', 'Manuel', 'Bekliyor', '+₺24.680,00', ''],
       ['Yarın 13 Tem', 'World Business Yapı Kredi • 4821', 'Manuel', 'Bekliyor', '−₺42.500,00', ''],
@@ -139,37 +129,37 @@ describe('the record pages of the demo business', () => {
       ['10 gün kaldı 22 Tem', 'Hepsiburada Haziran sonu hakedişi', 'Manuel', 'Bekliyor', '+₺17.940,00', ''],
       ['12 gün kaldı 24 Tem', 'Paket Atölyesi Özel ambalaj siparişi', 'Manuel', 'Bekliyor', '−€1.240,00', ''],
     ]);
-    expect(await page.locator('[data-tour="calendar"] button').count()).toBe(0);
+    expect(await session.page.locator('[data-tour="calendar"] button').count()).toBe(0);
   });
 
   it('changes nothing stored by merely browsing the pages', async () => {
-    const before = await storedText(page);
-    for (const label of ['Kredi Kartları', 'Bayiler', 'Pazaryerleri', 'Ödeme Takvimi']) await showPage(page, label);
-    expect(await storedText(page)).toBe(before);
+    const before = await storedText(session.page);
+    for (const label of ['Kredi Kartları', 'Bayiler', 'Pazaryerleri', 'Ödeme Takvimi']) await showPage(session.page, label);
+    expect(await storedText(session.page)).toBe(before);
   });
 });
 
 describe('an empty business', () => {
-  beforeEach(() => openBusiness(page, served.origin, emptyBusiness()));
+  beforeEach(() => openBusiness(session.page, session.origin, emptyBusiness()));
 
   it.each([
     ['Kredi Kartları', 'Henüz kredi kartı yok', 'Kart limitini ve ilk ekstreyi ekleyerek ödeme planını oluşturun.', '.entity-grid'],
     ['Bayiler', 'Henüz bayi borcu yok', 'Yeni bir bayi oluşturun veya mevcut bayiye vadeli borç ekleyin.', '.directory-list'],
     ['Pazaryerleri', 'Henüz pazaryeri yok', 'Ödeme günü ve bekleme kuralıyla ilk pazaryerinizi oluşturun.', '.market-grid'],
   ])('shows on %s the notice %j over an empty list', async (label, title, description, list) => {
-    await showPage(page, label);
+    await showPage(session.page, label);
     expect(await text('.record-empty-state')).toBe(`${title} ${description} Üst menüdeki “Yeni kayıt” düğmesiyle başlayın.`);
-    expect(await page.locator(`${list} > *`).count()).toBe(0);
-    expect(await page.locator('.dealer-fx-summary, .order-insights').count()).toBe(0);
+    expect(await session.page.locator(`${list} > *`).count()).toBe(0);
+    expect(await session.page.locator('.dealer-fx-summary, .order-insights').count()).toBe(0);
   });
 
   it('shows the ledger title alone, and the calendar’s own empty notice', async () => {
-    await showPage(page, 'Pazaryerleri');
-    expect(await page.locator('.record-ledger-list > *').count()).toBe(0);
-    expect(await page.locator('.record-ledger h2').innerText()).toBe('Beklenen tahsilatlar');
-    await showPage(page, 'Ödeme Takvimi');
-    expect(await page.locator('[data-tour="calendar"] tbody tr').count()).toBe(0);
-    expect(await page.locator('[data-tour="calendar"] .empty-state').innerText()).toBe(
+    await showPage(session.page, 'Pazaryerleri');
+    expect(await session.page.locator('.record-ledger-list > *').count()).toBe(0);
+    expect(await session.page.locator('.record-ledger h2').innerText()).toBe('Beklenen tahsilatlar');
+    await showPage(session.page, 'Ödeme Takvimi');
+    expect(await session.page.locator('[data-tour="calendar"] tbody tr').count()).toBe(0);
+    expect(await session.page.locator('[data-tour="calendar"] .empty-state').innerText()).toBe(
       'Bu filtrede açık işlem yok\nFinans takviminiz şu an temiz görünüyor.',
     );
   });
@@ -202,11 +192,11 @@ describe('a card with several statements', () => {
   }
 
   beforeEach(async () => {
-    await openBusiness(page, served.origin, withHistory());
-    await showPage(page, 'Kredi Kartları');
+    await openBusiness(session.page, session.origin, withHistory());
+    await showPage(session.page, 'Kredi Kartları');
   });
 
-  const bonus = () => page.locator('.entity-card', { hasText: 'Bonus' });
+  const bonus = () => session.page.locator('.entity-card', { hasText: 'Bonus' });
   const marker = () => bonus().locator('summary').evaluate((summary) => getComputedStyle(summary, '::after').content);
 
   it('folds the older statements under the current one and lists them newest first when opened', async () => {
@@ -217,7 +207,7 @@ describe('a card with several statements', () => {
 
     await bonus().locator('summary').click();
     expect(await marker()).toBe('"−"');
-    expect(await rowsOf(page, '.statement-history-row', ':scope > :not(.record-actions)')).toEqual([
+    expect(await rowsOf(session.page, '.statement-history-row', ':scope > :not(.record-actions)')).toEqual([
       ['Haziran 2026 Son ödeme tarihi 14 Haz 2026', 'Tamamlandı', 'Kalan ₺0,00'],
       ['Mayıs 2026 Son ödeme tarihi 14 May 2026', 'Gecikti', 'Kalan ₺10.000,00'],
     ]);
@@ -233,25 +223,25 @@ describe('a card with several statements', () => {
 
   it('pays an older period from its history row, leaving the current one as it was', async () => {
     await bonus().locator('summary').click();
-    await page.getByRole('button', { name: 'Bonus Mayıs 2026 dönemi için ödeme ekle', exact: true }).click();
-    const drawer = page.getByRole('complementary', { name: 'Ödeme ekle' });
+    await session.page.getByRole('button', { name: 'Bonus Mayıs 2026 dönemi için ödeme ekle', exact: true }).click();
+    const drawer = session.page.getByRole('complementary', { name: 'Ödeme ekle' });
     expect(await drawer.locator('.balance-summary').innerText()).toBe('KALAN ÖDEME\n₺10.000,00');
     await drawer.getByLabel('Ödeme tutarı').fill('10.000,00');
     await drawer.getByRole('button', { name: 'Ödemeyi kaydet' }).click();
     await drawer.waitFor({ state: 'detached' });
 
-    const state = JSON.parse((await storedText(page))!) as AppState;
+    const state = JSON.parse((await storedText(session.page))!) as AppState;
     const paid = (id: string) => state.statements.find((candidate) => candidate.id === id)!.payments.map((p) => p.amountMinor);
     expect(paid('stmt-bonus-may')).toEqual([500_000, 1_000_000]);
     expect(paid('stmt-bonus')).toEqual([1_000_000]);
-    expect(await rowsOf(page, '.statement-history-row', ':scope > :not(.record-actions)')).toEqual([
+    expect(await rowsOf(session.page, '.statement-history-row', ':scope > :not(.record-actions)')).toEqual([
       ['Haziran 2026 Son ödeme tarihi 14 Haz 2026', 'Tamamlandı', 'Kalan ₺0,00'],
       ['Mayıs 2026 Son ödeme tarihi 14 May 2026', 'Tamamlandı', 'Kalan ₺0,00'],
     ]);
   });
 
   it('shows a card without statements as waiting for its first one, with only edit and delete', async () => {
-    const tile = page.locator('.entity-card', { hasText: 'CardFinans' });
+    const tile = session.page.locator('.entity-card', { hasText: 'CardFinans' });
     expect(await tile.getAttribute('class')).toBe('entity-card card-entity card-entity--empty');
     expect(await tile.locator('.card-visual small').innerText()).toBe('Kart numarası eklenmedi');
     expect(await tile.locator('.entity-title').innerText()).toBe('QNB\nCardFinans\nPasif');
@@ -274,17 +264,17 @@ describe('a long list', () => {
   }
 
   it('draws the first rows at once, then the rest as its end comes near', async () => {
-    await openBusiness(page, served.origin, manyDebts(95));
-    await showPage(page, 'Bayiler');
-    const rows = page.locator('.dealer-debt-card');
+    await openBusiness(session.page, session.origin, manyDebts(95));
+    await showPage(session.page, 'Bayiler');
+    const rows = session.page.locator('.dealer-debt-card');
     expect(await rows.count()).toBe(20);
     // The end of the list is a button too, for the keyboard and screen readers.
-    await page.getByRole('button', { name: '75 kayıt daha göster' }).scrollIntoViewIfNeeded();
-    const next = page.getByRole('button', { name: '35 kayıt daha göster' });
+    await session.page.getByRole('button', { name: '75 kayıt daha göster' }).scrollIntoViewIfNeeded();
+    const next = session.page.getByRole('button', { name: '35 kayıt daha göster' });
     await next.waitFor();
     expect(await rows.count()).toBe(60);
     await next.scrollIntoViewIfNeeded();
-    await page.locator('.list-more').waitFor({ state: 'detached' });
+    await session.page.locator('.list-more').waitFor({ state: 'detached' });
     expect(await rows.count()).toBe(95);
     expect(await rows.last().locator('.directory-name span').innerText()).toBe('Alım 95');
   });

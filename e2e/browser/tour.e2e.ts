@@ -1,29 +1,24 @@
 // The guided tour at a first start: the welcome step over the dashboard, then one step per page
 // with the page's element framed, the keys, and its end stored so that it does not come back.
 import type { Page } from 'playwright-core';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { newSession, storedText, withServedBrowser, type Session } from './harness';
+import { describe, expect, it } from 'vitest';
+import { storedText, withSessionPerTest } from './harness';
 
-const served = withServedBrowser();
-let session: Session;
-let page: Page;
-
-beforeEach(async () => {
-  session = await newSession(served.browser);
-  page = session.page;
-  await page.goto(served.origin);
+/** Each test starts at a first start: empty storage, so the tour's welcome step over the dashboard. */
+async function openFirstStart(page: Page, origin: string): Promise<void> {
+  await page.goto(origin);
   await page.locator('.tour-layer').waitFor();
-});
+}
 
-afterEach(() => session.context.close());
+const session = withSessionPerTest(openFirstStart);
 
-const title = () => page.locator('#tour-title').innerText();
-const completed = async () => JSON.parse((await storedText(page))!).preferences?.onboardingCompleted;
+const title = () => session.page.locator('#tour-title').innerText();
+const completed = async () => JSON.parse((await storedText(session.page))!).preferences?.onboardingCompleted;
 
 /** The spotlight's box, and where the frame belongs around the element the step names. */
 async function frameAndTarget(selector: string) {
-  await expect.poll(() => page.locator('.tour-spotlight').count()).toBe(1);
-  return page.evaluate((target) => {
+  await expect.poll(() => session.page.locator('.tour-spotlight').count()).toBe(1);
+  return session.page.evaluate((target) => {
     const frame = document.querySelector<HTMLElement>('.tour-spotlight')!.style;
     const rect = document.querySelector(target)!.getBoundingClientRect();
     return {
@@ -41,15 +36,15 @@ async function frameAndTarget(selector: string) {
 describe('the guided tour', () => {
   it('walks from the welcome step through every page to its end, which is stored', async () => {
     expect(await title()).toBe('Finans takibiniz artık tek yerde');
-    expect(await page.locator('.tour-dimmer').count()).toBe(1);
-    expect(await page.locator('.tour-card').getAttribute('class')).toBe('tour-card');
-    expect(await page.getByRole('button', { name: 'Geri' }).count()).toBe(0);
-    await page.keyboard.press('ArrowLeft');
+    expect(await session.page.locator('.tour-dimmer').count()).toBe(1);
+    expect(await session.page.locator('.tour-card').getAttribute('class')).toBe('tour-card');
+    expect(await session.page.getByRole('button', { name: 'Geri' }).count()).toBe(0);
+    await session.page.keyboard.press('ArrowLeft');
     expect(await title()).toBe('Finans takibiniz artık tek yerde');
 
-    await page.getByRole('button', { name: 'Devam et' }).click();
+    await session.page.getByRole('button', { name: 'Devam et' }).click();
     expect(await title()).toBe('Önce finansal tabloyu görün');
-    expect(await page.locator('.tour-card').getAttribute('class')).toBe('tour-card tour-card--corner');
+    expect(await session.page.locator('.tour-card').getAttribute('class')).toBe('tour-card tour-card--corner');
     // The smooth scroll that brings the page to the middle takes a moment; the frame follows it.
     await expect
       .poll(async () => {
@@ -57,37 +52,37 @@ describe('the guided tour', () => {
         return JSON.stringify(frame) === JSON.stringify(expected) ? 'aligned' : JSON.stringify({ frame, expected });
       })
       .toBe('aligned');
-    await page.getByRole('button', { name: 'Geri' }).click();
+    await session.page.getByRole('button', { name: 'Geri' }).click();
     expect(await title()).toBe('Finans takibiniz artık tek yerde');
-    expect(await page.locator('.dashboard-page').count()).toBe(1);
+    expect(await session.page.locator('.dashboard-page').count()).toBe(1);
 
     const pages = ['dashboard', 'cards', 'dealers', 'marketplaces', 'calendar', 'settings'];
     for (const [step, pageId] of pages.entries()) {
-      await page.keyboard.press('ArrowRight');
-      await page.locator(`[data-tour="${pageId}"]`).waitFor();
-      expect(await page.getByRole('progressbar').getAttribute('aria-label')).toBe(`Rehber adımı ${step + 2} / 7`);
-      expect(await page.locator('.tour-progress i.active').count()).toBe(step + 2);
+      await session.page.keyboard.press('ArrowRight');
+      await session.page.locator(`[data-tour="${pageId}"]`).waitFor();
+      expect(await session.page.getByRole('progressbar').getAttribute('aria-label')).toBe(`Rehber adımı ${step + 2} / 7`);
+      expect(await session.page.locator('.tour-progress i.active').count()).toBe(step + 2);
     }
     expect(await title()).toBe('Örnek verileri istediğiniz zaman yönetin');
-    await page.keyboard.press('ArrowRight');
+    await session.page.keyboard.press('ArrowRight');
     expect(await title()).toBe('Örnek verileri istediğiniz zaman yönetin');
-    expect(await page.locator('.tour-layer').count()).toBe(1);
+    expect(await session.page.locator('.tour-layer').count()).toBe(1);
 
-    await page.getByRole('button', { name: 'Rehberi tamamla' }).click();
+    await session.page.getByRole('button', { name: 'Rehberi tamamla' }).click();
     await expect.poll(completed).toBe(true);
-    expect(await page.locator('.tour-layer').count()).toBe(0);
-    expect(await page.locator('.settings-page').count()).toBe(1);
+    expect(await session.page.locator('.tour-layer').count()).toBe(0);
+    expect(await session.page.locator('.settings-page').count()).toBe(1);
   });
 
   it('ends on Escape at the dealer page, which stays shown, and does not come back after a reload', async () => {
-    for (let i = 0; i < 3; i++) await page.keyboard.press('ArrowRight');
-    await page.locator('[data-tour="dealers"]').waitFor();
-    await page.keyboard.press('Escape');
+    for (let i = 0; i < 3; i++) await session.page.keyboard.press('ArrowRight');
+    await session.page.locator('[data-tour="dealers"]').waitFor();
+    await session.page.keyboard.press('Escape');
     await expect.poll(completed).toBe(true);
-    expect(await page.locator('.tour-layer').count()).toBe(0);
-    expect(await page.locator('[data-tour="dealers"]').count()).toBe(1);
-    await page.reload();
-    await page.locator('.dashboard-page').waitFor();
-    expect(await page.locator('.tour-layer').count()).toBe(0);
+    expect(await session.page.locator('.tour-layer').count()).toBe(0);
+    expect(await session.page.locator('[data-tour="dealers"]').count()).toBe(1);
+    await session.page.reload();
+    await session.page.locator('.dashboard-page').waitFor();
+    expect(await session.page.locator('.tour-layer').count()).toBe(0);
   });
 });
