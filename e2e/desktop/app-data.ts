@@ -3,6 +3,7 @@
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 
+import type { AppState } from '../../ui/state/types';
 import type { SessionHost } from './desktop-host';
 
 export const appFolder = (dataHome: string) => path.join(dataHome, 'com.pelvar.app');
@@ -26,6 +27,18 @@ export function storedRow(database: string): StoredRow | undefined {
   return out.trim() === '' ? undefined : (JSON.parse(out) as StoredRow[])[0];
 }
 
+/** The state stored in row 1 of the host's database, or null before the first save. */
+export const storedState = (host: SessionHost) => JSON.parse(storedRow(databasePath(host.dataHome))?.payload ?? 'null') as AppState;
+
+/** Waits until `ready` holds for what the host has stored. */
+export async function waitUntilStored(ready: () => boolean, timeoutMs = 10_000): Promise<void> {
+  const deadline = Date.now() + timeoutMs;
+  while (!ready()) {
+    if (Date.now() > deadline) throw new Error('timed out waiting for the saved state');
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
 /** Waits in the page until the dashboard shows its figures. */
 export async function waitForDashboard(host: SessionHost): Promise<void> {
   await host.run(`
@@ -40,4 +53,10 @@ export function texts(host: SessionHost, selector: string): Promise<string[]> {
     `return [...document.querySelectorAll(arguments[0])].map((e) => e.innerText.replace(/\\s+/g, ' ').trim());`,
     selector,
   );
+}
+
+/** Waits until the selector finds an element in the page, and gives its text as `texts` does. */
+export async function textOf(host: SessionHost, selector: string): Promise<string> {
+  await host.run(`while (!document.querySelector(args[0])) await new Promise((resolve) => setTimeout(resolve, 50));`, selector);
+  return (await texts(host, selector))[0];
 }

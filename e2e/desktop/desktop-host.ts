@@ -7,6 +7,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { afterAll, beforeAll } from 'vitest';
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
@@ -262,4 +263,49 @@ export async function startDesktopSessions(): Promise<DesktopSessions> {
   };
 
   return { start, stop };
+}
+
+// --- The set-up every desktop test file shares ---------------------------------------------------
+
+export interface DesktopFile {
+  /** A scratch folder of the file's own (dialog answers, logs, certificates), removed after its last test. */
+  folder: string;
+  /** Starts the host in a new session, as `DesktopSessions.start` does. */
+  start(options?: HostStart): Promise<SessionHost>;
+  /**
+   * Starts the host, runs `use` with it and ends it even when `use` fails. Gives back the ended
+   * host, so that a restart is a second call on its `dataHome`.
+   */
+  withHost(options: HostStart, use: (host: SessionHost) => Promise<void>): Promise<SessionHost>;
+}
+
+/**
+ * Starts one X server and one driver, and makes the scratch folder, before the calling file's
+ * first test; ends them and removes every folder after its last. The members are set once the
+ * set-up has run.
+ */
+export function withDesktopSessions(): DesktopFile {
+  let sessions: DesktopSessions | undefined;
+  const file: DesktopFile = {
+    folder: '',
+    start: (options) => sessions!.start(options),
+    withHost: async (options, use) => {
+      const host = await file.start(options);
+      try {
+        await use(host);
+      } finally {
+        await host.stop();
+      }
+      return host;
+    },
+  };
+  beforeAll(async () => {
+    file.folder = mkdtempSync(path.join(tmpdir(), 'pelvar-files-'));
+    sessions = await startDesktopSessions();
+  });
+  afterAll(async () => {
+    await sessions?.stop();
+    if (file.folder) rmSync(file.folder, { recursive: true, force: true });
+  });
+  return file;
 }

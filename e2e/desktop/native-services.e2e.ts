@@ -2,15 +2,13 @@
 // save dialog and read back through the open dialog, files the user never picked refused, and
 // only https addresses handed to the system browser. The test build answers the dialogs from a
 // script and records opened addresses in a file instead of starting a browser.
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 
 import { decodeBackup, encodeBackup } from '../../ui/state/backup';
-import type { AppState } from '../../ui/state/types';
-import { databasePath, storedRow, waitForDashboard } from './app-data';
-import { startDesktopSessions, type DesktopSessions, type SessionHost } from './desktop-host';
+import { databasePath, storedRow, storedState, waitForDashboard } from './app-data';
+import { withDesktopSessions, type SessionHost } from './desktop-host';
 
 const FILTERS = [{ name: 'Pelvar yedeği', extensions: ['json'] }];
 
@@ -33,24 +31,13 @@ const writeText = (host: SessionHost, filePath: string, text: string) =>
   invoke(host, 'plugin:fs|write_text_file', { text }, { path: encodeURIComponent(filePath), options: '{}' });
 
 describe('native services through the bridge', () => {
-  const folder = mkdtempSync(path.join(tmpdir(), 'pelvar-services-'));
-  let sessions: DesktopSessions;
-
-  beforeAll(async () => {
-    sessions = await startDesktopSessions();
-  });
-
-  afterAll(async () => {
-    await sessions?.stop();
-    rmSync(folder, { recursive: true, force: true });
-  });
+  const desktop = withDesktopSessions();
 
   it('writes a backup through the save dialog that reads back through the open dialog', async () => {
-    const backupPath = path.join(folder, 'Pelvar yedeği 2026-07-12.json');
-    const host = await sessions.start({ env: { PELVAR_TEST_DIALOG_ANSWERS: `${backupPath}\n${backupPath}` } });
-    try {
+    const backupPath = path.join(desktop.folder, 'Pelvar yedeği 2026-07-12.json');
+    await desktop.withHost({ env: { PELVAR_TEST_DIALOG_ANSWERS: `${backupPath}\n${backupPath}` } }, async (host) => {
       await waitForDashboard(host);
-      const state = JSON.parse(storedRow(databasePath(host.dataHome))!.payload) as AppState;
+      const state = storedState(host);
       const text = encodeBackup(state);
 
       const saved = await invoke(host, 'plugin:dialog|save', {
@@ -67,23 +54,20 @@ describe('native services through the bridge', () => {
       const read = await invoke(host, 'plugin:fs|read_text_file', { path: backupPath });
       expect(read).toEqual({ value: text });
       expect(decodeBackup(read.value as string)).toEqual(state);
-    } finally {
-      await host.stop();
-    }
+    });
   });
 
   it('refuses every path the user did not pick in a dialog', async () => {
-    const picked = path.join(folder, 'secilen.json');
-    const elsewhere = path.join(folder, 'baska.json');
+    const picked = path.join(desktop.folder, 'secilen.json');
+    const elsewhere = path.join(desktop.folder, 'baska.json');
     // The first save dialog is cancelled, the second picks `picked`.
-    const host = await sessions.start({ env: { PELVAR_TEST_DIALOG_ANSWERS: `null\n${picked}` } });
-    try {
+    await desktop.withHost({ env: { PELVAR_TEST_DIALOG_ANSWERS: `null\n${picked}` } }, async (host) => {
       await waitForDashboard(host);
       expect(await invoke(host, 'plugin:dialog|save', { options: { defaultPath: 'baska.json' } })).toEqual({ value: null });
       expect(await invoke(host, 'plugin:dialog|save', { options: { defaultPath: 'secilen.json' } })).toEqual({ value: picked });
 
       const database = databasePath(host.dataHome);
-      const spelledOtherwise = `${folder}/alt/../secilen.json`;
+      const spelledOtherwise = `${desktop.folder}/alt/../secilen.json`;
       const cases: Array<[string, () => ReturnType<typeof invoke>, string]> = [
         ['the database, read', () => invoke(host, 'plugin:fs|read_text_file', { path: database }), database],
         ['the database, overwritten', () => writeText(host, database, '{}'), database],
@@ -98,15 +82,12 @@ describe('native services through the bridge', () => {
       expect(existsSync(elsewhere)).toBe(false);
       expect(existsSync(picked)).toBe(false);
       expect(storedRow(database)).toBeDefined();
-    } finally {
-      await host.stop();
-    }
+    });
   });
 
   it('hands only https addresses to the system browser', async () => {
-    const log = path.join(folder, 'opened-urls.txt');
-    const host = await sessions.start({ env: { PELVAR_TEST_URL_LOG: log } });
-    try {
+    const log = path.join(desktop.folder, 'opened-urls.txt');
+    await desktop.withHost({ env: { PELVAR_TEST_URL_LOG: log } }, async (host) => {
       await waitForDashboard(host);
       const download = 'https://pelvar.example/indir/Pelvar_0.1.2_x64-setup.exe';
       const cases: Array<[string, unknown]> = [
@@ -119,8 +100,6 @@ describe('native services through the bridge', () => {
         expect(await invoke(host, 'plugin:opener|open_url', { url }), url).toEqual(answer);
       }
       expect(readFileSync(log, 'utf8')).toBe(`${download}\n`);
-    } finally {
-      await host.stop();
-    }
+    });
   });
 });

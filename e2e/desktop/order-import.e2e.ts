@@ -1,14 +1,11 @@
 // The order import in the desktop window: the reader's chunk loads from the
 // host's embedded assets, and the applied import is stored in row 1 of the
 // database; importing the same list again stores nothing new.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 
-import type { AppState } from '../../ui/state/types';
 import { orderList } from '../orderList';
-import { databasePath, storedRow, texts, waitForDashboard } from './app-data';
-import { startDesktopSessions, type DesktopSessions, type SessionHost } from './desktop-host';
-
-const storedState = (host: SessionHost) => JSON.parse(storedRow(databasePath(host.dataHome))?.payload ?? 'null') as AppState;
+import { storedState, texts, waitForDashboard, waitUntilStored } from './app-data';
+import { withDesktopSessions, type SessionHost } from './desktop-host';
 
 /** Opens the import drawer from the marketplace page and hands the list to its file input, as the file chooser would. */
 async function importOrderList(host: SessionHost): Promise<void> {
@@ -30,32 +27,15 @@ async function importOrderList(host: SessionHost): Promise<void> {
   );
 }
 
-async function waitUntil(ready: () => boolean, timeoutMs = 10_000): Promise<void> {
-  const deadline = Date.now() + timeoutMs;
-  while (!ready()) {
-    if (Date.now() > deadline) throw new Error('timed out waiting for the saved state');
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
-
 describe('the order import in the desktop window', () => {
-  let sessions: DesktopSessions;
-
-  beforeAll(async () => {
-    sessions = await startDesktopSessions();
-  });
-
-  afterAll(async () => {
-    await sessions?.stop();
-  });
+  const desktop = withDesktopSessions();
 
   it('stores the imported orders and receivables in the database, and a second import adds nothing', async () => {
-    const host = await sessions.start();
-    try {
+    await desktop.withHost({}, async (host) => {
       await waitForDashboard(host);
       await importOrderList(host);
       expect(await texts(host, '.import-complete h3')).toEqual(['8 sipariş finans planına eklendi']);
-      await waitUntil(() => storedState(host).importedOrders.length === 8);
+      await waitUntilStored(() => storedState(host).importedOrders.length === 8);
       const state = storedState(host);
       const kuzey = state.marketplaces.find((m) => m.name === 'Kuzey Pazar')!;
       expect(kuzey).toMatchObject({ paymentWeekday: 2, waitingDays: 7, origin: 'excel' });
@@ -72,8 +52,6 @@ describe('the order import in the desktop window', () => {
       // The last step shows only after the save has finished.
       expect(storedState(host).importedOrders).toHaveLength(8);
       expect(storedState(host).importBatches).toHaveLength(1);
-    } finally {
-      await host.stop();
-    }
+    });
   });
 });

@@ -5,7 +5,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { describe, expect, it } from 'vitest';
 
-import { hostBinary, startDesktopSessions, startXvfb, stopProcess } from './desktop-host';
+import { hostBinary, startXvfb, stopProcess, withDesktopSessions } from './desktop-host';
 
 function runHost(env: Record<string, string | undefined>, stopAfterMs?: number, prepare?: (dataHome: string) => void) {
   const dataHome = mkdtempSync(path.join(tmpdir(), 'pelvar-process-'));
@@ -60,12 +60,11 @@ describe('host process', () => {
 });
 
 describe('host process under hostile commands', () => {
+  const desktop = withDesktopSessions();
+
   it('answers SQL texts holding a NUL at once and still ends with 0 soon after its window closes', async () => {
-    const sessions = await startDesktopSessions();
-    const folder = mkdtempSync(path.join(tmpdir(), 'pelvar-exit-'));
-    const exitCodeFile = path.join(folder, 'exit-code');
-    try {
-      const host = await sessions.start({ exitCodeFile });
+    const exitCodeFile = path.join(desktop.folder, 'exit-code');
+    await desktop.withHost({ exitCodeFile }, async (host) => {
       // More such requests than the database has connections and the host has worker threads.
       const refusals = await host.run<unknown[]>(`
         const bridge = window.__PELVAR_BRIDGE__;
@@ -86,10 +85,6 @@ describe('host process under hostile commands', () => {
       while (!existsSync(exitCodeFile) && Date.now() - closed < 40_000) await new Promise((r) => setTimeout(r, 100));
       expect(readFileSync(exitCodeFile, 'utf8').trim()).toBe('0');
       expect(Date.now() - closed).toBeLessThan(15_000);
-      await host.stop();
-    } finally {
-      await sessions.stop();
-      rmSync(folder, { recursive: true, force: true });
-    }
+    });
   }, 90_000);
 });

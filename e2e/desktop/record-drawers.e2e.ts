@@ -1,21 +1,11 @@
 // A dealer debt in USD typed into the new-record drawer of the desktop window reaches row 1 of the
 // database, and the application shows it again after a restart.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 
-import type { AppState } from '../../ui/state/types';
-import { databasePath, storedRow, texts, waitForDashboard } from './app-data';
-import { startDesktopSessions, type DesktopSessions, type SessionHost } from './desktop-host';
+import { storedState, texts, waitForDashboard, waitUntilStored } from './app-data';
+import { withDesktopSessions, type SessionHost } from './desktop-host';
 
-const storedState = (host: SessionHost) => JSON.parse(storedRow(databasePath(host.dataHome))?.payload ?? 'null') as AppState;
 const newDebt = (host: SessionHost) => storedState(host)?.dealerDebts.find((debt) => debt.description === 'Yedek parça');
-
-async function waitUntil(ready: () => boolean, timeoutMs = 10_000): Promise<void> {
-  const deadline = Date.now() + timeoutMs;
-  while (!ready()) {
-    if (Date.now() > deadline) throw new Error('timed out waiting for the saved state');
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
 
 // Fills the drawer as a user would: each change is an input or change event that the form reads.
 const FILL_NEW_DEBT = `
@@ -45,28 +35,17 @@ const FILL_NEW_DEBT = `
   return { prefilledRate, today };`;
 
 describe('the record drawers in the desktop window', () => {
-  let sessions: DesktopSessions;
-
-  beforeAll(async () => {
-    sessions = await startDesktopSessions();
-  });
-
-  afterAll(async () => {
-    await sessions?.stop();
-  });
+  const desktop = withDesktopSessions();
 
   it('stores a USD dealer debt created in the new-record drawer, and shows it after a restart', async () => {
-    const first = await sessions.start();
-    let today: string;
-    try {
+    let today = '';
+    const first = await desktop.withHost({}, async (first) => {
       await waitForDashboard(first);
       const filled = await first.run<{ prefilledRate: string; today: string }>(FILL_NEW_DEBT);
       today = filled.today;
       expect(filled.prefilledRate).toBe('41.45');
-      await waitUntil(() => newDebt(first) !== undefined);
-    } finally {
-      await first.stop();
-    }
+      await waitUntilStored(() => newDebt(first) !== undefined);
+    });
 
     const dealer = storedState(first).dealers.find((candidate) => candidate.name === 'Delta Makine');
     expect(dealer).toMatchObject({ active: true, origin: 'user' });
@@ -80,14 +59,11 @@ describe('the record drawers in the desktop window', () => {
       payments: [],
     });
 
-    const second = await sessions.start({ dataHome: first.dataHome });
-    try {
+    await desktop.withHost({ dataHome: first.dataHome }, async (second) => {
       await waitForDashboard(second);
       await second.run(`[...document.querySelectorAll('nav .nav-item')].find((b) => b.textContent.includes('Bayiler')).click();`);
       expect((await texts(second, 'main')).join(' ')).toContain('Delta Makine');
       expect(newDebt(second)).toEqual(newDebt(first));
-    } finally {
-      await second.stop();
-    }
+    });
   });
 });

@@ -4,7 +4,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { texts, waitForDashboard } from './app-data';
-import { startDesktopSessions, type DesktopSessions, type SessionHost } from './desktop-host';
+import { withDesktopSessions, type SessionHost } from './desktop-host';
 
 /** Presses the sidebar button named `label` and waits for the page marked `page`. */
 function showPage(host: SessionHost, label: string, page: string): Promise<void> {
@@ -20,18 +20,16 @@ function showPage(host: SessionHost, label: string, page: string): Promise<void>
 const overflows = (host: SessionHost) => host.run<boolean>('return document.documentElement.scrollWidth > innerWidth;');
 
 describe('record pages in the desktop window', () => {
-  let sessions: DesktopSessions;
+  const desktop = withDesktopSessions();
   let host: SessionHost;
 
   beforeAll(async () => {
-    sessions = await startDesktopSessions();
-    host = await sessions.start();
+    host = await desktop.start();
     await waitForDashboard(host);
   });
 
   afterAll(async () => {
     await host?.stop();
-    await sessions?.stop();
   });
 
   it('shows every card with its period debt and limit use', async () => {

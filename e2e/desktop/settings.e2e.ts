@@ -1,15 +1,13 @@
 // A backup taken from the settings page through the save dialog, and restored through the open
 // dialog: the restore asks for the safety copy first, and a declined safety copy replaces nothing.
 // The test build answers the dialogs from a script.
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 
 import { decodeBackup } from '../../ui/state/backup';
-import type { AppState } from '../../ui/state/types';
-import { databasePath, storedRow, waitForDashboard } from './app-data';
-import { startDesktopSessions, type DesktopSessions, type SessionHost } from './desktop-host';
+import { storedState, textOf, waitForDashboard } from './app-data';
+import { withDesktopSessions, type SessionHost } from './desktop-host';
 
 /** Presses the button whose text or accessible label is `name`. */
 const press = (host: SessionHost, name: string) =>
@@ -21,35 +19,16 @@ const press = (host: SessionHost, name: string) =>
     name,
   );
 
-/** Waits until the selector finds an element, and gives its text. */
-const textOf = (host: SessionHost, selector: string) =>
-  host.run<string>(
-    `while (!document.querySelector(args[0])) await new Promise((resolve) => setTimeout(resolve, 50));
-     return document.querySelector(args[0]).textContent;`,
-    selector,
-  );
-
 describe('backup and restore from the settings page', () => {
-  const folder = mkdtempSync(path.join(tmpdir(), 'pelvar-settings-'));
-  let sessions: DesktopSessions;
-
-  beforeAll(async () => {
-    sessions = await startDesktopSessions();
-  });
-
-  afterAll(async () => {
-    await sessions?.stop();
-    rmSync(folder, { recursive: true, force: true });
-  });
+  const desktop = withDesktopSessions();
 
   it('writes a backup, and restores it only after the safety copy of the current data is saved', async () => {
-    const backupFile = path.join(folder, 'pelvar-yedek-2026-07-12.json');
-    const safetyFile = path.join(folder, 'pelvar-guvenlik-2026-07-12.json');
+    const backupFile = path.join(desktop.folder, 'pelvar-yedek-2026-07-12.json');
+    const safetyFile = path.join(desktop.folder, 'pelvar-guvenlik-2026-07-12.json');
     // The backup's save dialog, the restore's open dialog, a cancelled safety copy, then a saved one.
     const answers = [backupFile, backupFile, 'null', safetyFile].join('\n');
-    const host = await sessions.start({ env: { PELVAR_TEST_DIALOG_ANSWERS: answers } });
-    const stored = () => JSON.parse(storedRow(databasePath(host.dataHome))!.payload) as AppState;
-    try {
+    await desktop.withHost({ env: { PELVAR_TEST_DIALOG_ANSWERS: answers } }, async (host) => {
+      const stored = () => storedState(host);
       await waitForDashboard(host);
       await press(host, 'Ayarlar');
       await textOf(host, '.settings-page h1');
@@ -75,8 +54,6 @@ describe('backup and restore from the settings page', () => {
       await expect.poll(() => stored()).toEqual(original);
       expect(decodeBackup(readFileSync(safetyFile, 'utf8'))).toEqual(cleared);
       expect(await host.run<boolean>(`return !document.querySelector('.restore-confirm');`)).toBe(true);
-    } finally {
-      await host.stop();
-    }
+    });
   });
 });

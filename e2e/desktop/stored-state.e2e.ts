@@ -1,40 +1,21 @@
 // The desktop application keeps its state in SQLite: the first start shows the demo business and
 // stores it as row 1, and changes made on the dashboard are in row 1 and are there after a restart.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 
 import { createDefaultState } from '../../ui/state/defaultState';
-import type { AppState } from '../../ui/state/types';
-import { databasePath, storedRow, texts, waitForDashboard } from './app-data';
-import { startDesktopSessions, type DesktopSessions, type SessionHost } from './desktop-host';
+import { databasePath, storedRow, storedState, texts, waitForDashboard, waitUntilStored } from './app-data';
+import { withDesktopSessions, type SessionHost } from './desktop-host';
 
-const storedState = (host: SessionHost) => JSON.parse(storedRow(databasePath(host.dataHome))?.payload ?? 'null') as AppState;
 const ledger = (host: SessionHost) => texts(host, '.metric-ledger strong');
 const urgentNames = (host: SessionHost) => texts(host, '.urgent-row .urgent-copy strong');
 const COMPLETED = ['ABC Tedarik', 'N11', 'World Business'];
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/;
 
-async function waitUntil(ready: () => boolean, timeoutMs = 10_000): Promise<void> {
-  const deadline = Date.now() + timeoutMs;
-  while (!ready()) {
-    if (Date.now() > deadline) throw new Error('timed out waiting for the saved state');
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
-
 describe('state kept in the database', () => {
-  let sessions: DesktopSessions;
-
-  beforeAll(async () => {
-    sessions = await startDesktopSessions();
-  });
-
-  afterAll(async () => {
-    await sessions?.stop();
-  });
+  const desktop = withDesktopSessions();
 
   it('shows the demo business on the first start and stores the default state as row 1', async () => {
-    const host = await sessions.start();
-    try {
+    await desktop.withHost({}, async (host) => {
       await waitForDashboard(host);
       expect(await texts(host, '.topbar-title span')).toEqual(['Genel Bakış']);
       // Card and dealer debts do not depend on the day, so they hold on any date.
@@ -44,15 +25,12 @@ describe('state kept in the database', () => {
       const row = storedRow(databasePath(host.dataHome));
       expect(row?.payload).toBe(JSON.stringify(createDefaultState()));
       expect(row?.updated_at).toMatch(/^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/);
-    } finally {
-      await host.stop();
-    }
+    });
   });
 
   it('stores quick completions made in quick succession as row 1, and shows them after a restart', async () => {
-    const first = await sessions.start();
-    let today: string;
-    try {
+    let today = '';
+    const first = await desktop.withHost({}, async (first) => {
       await waitForDashboard(first);
       // Each click is its own event, as a user's are, and none waits for the save before it, so
       // the saves overlap; the last one must carry all three. The click goes to the button itself,
@@ -66,10 +44,8 @@ describe('state kept in the database', () => {
         const now = new Date();
         return [now.getFullYear(), now.getMonth() + 1, now.getDate()].map((n) => String(n).padStart(2, '0')).join('-');`, COMPLETED);
       // The last completion is saved once World Business's statement holds its payment.
-      await waitUntil(() => storedState(first).statements.some((s) => s.id === 'stmt-world' && s.payments.length > 0));
-    } finally {
-      await first.stop();
-    }
+      await waitUntilStored(() => storedState(first).statements.some((s) => s.id === 'stmt-world' && s.payments.length > 0));
+    });
 
     const expected = createDefaultState();
     const entry = (amountMinor: number, note: string) => ({ id: expect.stringMatching(UUID), date: today, amountMinor, note });
@@ -80,15 +56,12 @@ describe('state kept in the database', () => {
     n11.collectedMinor = n11.amountMinor;
     expect(storedState(first)).toEqual(expected);
 
-    const second = await sessions.start({ dataHome: first.dataHome });
-    try {
+    await desktop.withHost({ dataHome: first.dataHome }, async (second) => {
       await waitForDashboard(second);
       expect(await ledger(second)).toEqual([expect.any(String), '₺40.030,00', '₺70.663,00']);
       expect((await urgentNames(second)).filter((name) => COMPLETED.includes(name))).toEqual([]);
       // Loading reads the row and writes nothing back.
       expect(storedState(second)).toEqual(expected);
-    } finally {
-      await second.stop();
-    }
+    });
   });
 });

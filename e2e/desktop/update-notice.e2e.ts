@@ -2,17 +2,16 @@
 // own certificate for the update server's host name; the test build routes the window's traffic
 // through a local proxy to that server and accepts that certificate for that host only.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { readFileSync, rmSync, existsSync } from 'node:fs';
 import { createServer as createHttpServer, type Server } from 'node:http';
 import { createServer as createHttpsServer } from 'node:https';
 import { connect, type AddressInfo } from 'node:net';
-import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 
 import { UPDATE_MANIFEST_URL } from '../../ui/settings/update/updateCheck';
 import { waitForDashboard } from './app-data';
-import { startDesktopSessions, type DesktopSessions, type SessionHost } from './desktop-host';
+import { withDesktopSessions, type SessionHost } from './desktop-host';
 
 const manifest = new URL(UPDATE_MANIFEST_URL);
 const DOWNLOAD = `https://${manifest.hostname}/indir/Pelvar_0.1.2_x64-setup.exe`;
@@ -50,9 +49,8 @@ const waitInPage = (host: SessionHost, expression: string) =>
 const pageHas = (host: SessionHost, selector: string) => host.run<boolean>(`return !!document.querySelector(args[0]);`, selector);
 
 describe('the update banner', () => {
-  const folder = mkdtempSync(path.join(tmpdir(), 'pelvar-update-'));
-  const log = path.join(folder, 'opened-urls.txt');
-  let sessions: DesktopSessions;
+  const desktop = withDesktopSessions();
+  let log: string;
   let answer: Answer;
   let requests: Request[];
   let server: Server;
@@ -60,7 +58,8 @@ describe('the update banner', () => {
   let env: Record<string, string>;
 
   beforeAll(async () => {
-    const tls = makeCertificate(folder);
+    log = path.join(desktop.folder, 'opened-urls.txt');
+    const tls = makeCertificate(desktop.folder);
     server = createHttpsServer({ key: tls.key, cert: tls.cert }, (request, response) => {
       requests.push({ method: request.method, path: request.url, accept: request.headers.accept });
       const found = request.url === manifest.pathname;
@@ -89,7 +88,6 @@ describe('the update banner', () => {
       PELVAR_TEST_TLS_HOST: manifest.hostname,
       PELVAR_TEST_URL_LOG: log,
     };
-    sessions = await startDesktopSessions();
   });
 
   beforeEach(() => {
@@ -97,18 +95,15 @@ describe('the update banner', () => {
     rmSync(log, { force: true });
   });
 
-  afterAll(async () => {
-    await sessions?.stop();
+  afterAll(() => {
     server?.close();
     proxy?.close();
-    rmSync(folder, { recursive: true, force: true });
   });
 
   it('announces a newer version with its notes as text, opens its download and goes when dismissed', async () => {
     const notes = '<b>Daha hızlı</b> açılış';
     answer = { status: 200, body: JSON.stringify({ version: 'v0.1.2', downloadUrl: DOWNLOAD, notes, sha256: 'yok' }) };
-    const host = await sessions.start({ env });
-    try {
+    await desktop.withHost({ env }, async (host) => {
       await waitForDashboard(host);
       await waitInPage(host, `document.querySelector('.update-notice')`);
       expect(requests).toEqual([{ method: 'GET', path: manifest.pathname, accept: 'application/json' }]);
@@ -131,9 +126,7 @@ describe('the update banner', () => {
       await host.run(`document.querySelector('[aria-label="Güncelleme bildirimini kapat"]').click();`);
       expect(await pageHas(host, '.update-notice')).toBe(false);
       expect(await pageHas(host, '.notification-button i')).toBe(false);
-    } finally {
-      await host.stop();
-    }
+    });
   });
 
   it.each([
@@ -141,16 +134,13 @@ describe('the update banner', () => {
     ['a missing manifest', { status: 404, body: '{}' }],
   ])('shows nothing for %s', async (_, given) => {
     answer = given;
-    const host = await sessions.start({ env });
-    try {
+    await desktop.withHost({ env }, async (host) => {
       await waitForDashboard(host);
       await expect.poll(() => requests.length).toBe(1);
       // The answer is read after it arrived; give the page a moment to act on it.
       await host.run(`await new Promise((resolve) => setTimeout(resolve, 500));`);
       expect(await pageHas(host, '.update-notice')).toBe(false);
       expect(await pageHas(host, '.notification-button i')).toBe(false);
-    } finally {
-      await host.stop();
-    }
+    });
   });
 });

@@ -2,11 +2,11 @@
 // database yet), byte copies and the marker at the next start, before the page is served.
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 
 import { createDefaultState } from '../../ui/state/defaultState';
 import { appFolder, storedRow, versionBackupFolder, waitForDashboard } from './app-data';
-import { startDesktopSessions, type DesktopSessions } from './desktop-host';
+import { withDesktopSessions } from './desktop-host';
 
 const DATABASE_FILES = ['pelvar.db', 'pelvar.db-wal', 'pelvar.db-shm'];
 
@@ -18,28 +18,17 @@ function databaseFiles(folder: string): Record<string, Buffer> {
 }
 
 describe('version backup', () => {
-  let sessions: DesktopSessions;
-
-  beforeAll(async () => {
-    sessions = await startDesktopSessions();
-  });
-
-  afterAll(async () => {
-    await sessions?.stop();
-  });
+  const desktop = withDesktopSessions();
 
   it('copies the database of the first run into backups/before-0.1.1 at the second start', async () => {
-    const first = await sessions.start();
-    await waitForDashboard(first);
-    await first.stop();
+    const first = await desktop.withHost({}, waitForDashboard);
     const folder = appFolder(first.dataHome);
     expect(existsSync(path.join(folder, 'backups'))).toBe(false);
     // Ending the session stops the host abruptly, so its write-ahead log is still beside the file.
     const before = databaseFiles(folder);
     expect(Object.keys(before).sort()).toEqual([...DATABASE_FILES].sort());
 
-    const second = await sessions.start({ dataHome: first.dataHome });
-    try {
+    await desktop.withHost({ dataHome: first.dataHome }, async (second) => {
       // The page is served only after the hook has returned, so the copy is complete by now.
       await waitForDashboard(second);
       const backup = versionBackupFolder(first.dataHome);
@@ -48,8 +37,6 @@ describe('version backup', () => {
       expect(databaseFiles(backup)).toEqual(before);
       // The copies together are a working database holding what the first run stored.
       expect(storedRow(path.join(backup, 'pelvar.db'))?.payload).toBe(JSON.stringify(createDefaultState()));
-    } finally {
-      await second.stop();
-    }
+    });
   });
 });
