@@ -139,6 +139,20 @@ describe.each([
     });
   });
 
+  it('keeps the import drawer free of its own spacing, its heading spaced at the sides', async () => {
+    await showPage(page, 'Pazaryerleri');
+    await page.getByRole('button', { name: "Excel'den aktar" }).click();
+    const drawer = page.getByRole('complementary', { name: 'Excel sipariş aktarımı' });
+    const spacing = await drawer.evaluate((element) => ({
+      drawer: getComputedStyle(element).padding,
+      heading: getComputedStyle(element.querySelector('.import-heading')!).paddingLeft,
+      headingWidth: element.querySelector('.import-heading')!.getBoundingClientRect().width === element.clientWidth,
+    }));
+    await drawer.getByRole('button', { name: 'Kapat' }).first().click();
+    await drawer.waitFor({ state: 'detached' });
+    expect(spacing).toEqual({ drawer: '0px', heading: smallest ? '18px' : '30px', headingWidth: true });
+  });
+
   it('lays out the empty-list notice, its hint under the text on the smallest screens', async () => {
     await showPage(empty, 'Bayiler');
     const notice = await settled(empty, () => {

@@ -4,13 +4,7 @@ import type { IsoDay } from '../../state/types';
 import { StatusBadge } from '../../shell/StatusBadge';
 import { initialsOf, moneyText, plainRate, relativeDayText } from '../figures';
 import { RecordActions, type Manage } from '../RecordActions';
-import { fxModifier, signOf, type DebtFigures, type ForeignFigures } from './dealerFigures';
-
-function differenceWord(differenceMinor: number): string {
-  if (differenceMinor > 0) return 'kur zararı';
-  if (differenceMinor < 0) return 'kur kazancı';
-  return 'fark yok';
-}
+import { differenceLine, fxModifier, type DebtFigures, type ForeignFigures } from './dealerFigures';
 
 /** What a foreign-currency debt costs in lira today against the day it was bought. */
 function FxLine({ fx }: { fx: ForeignFigures }) {
@@ -25,7 +19,7 @@ function FxLine({ fx }: { fx: ForeignFigures }) {
         {`Alışta ${moneyText(fx.entryTryMinor, 'TRY')} → Bugün ${moneyText(fx.currentTryMinor, 'TRY')}`}
       </span>
       <strong className="dealer-fx-diff">
-        {`${signOf(differenceMinor)}${moneyText(Math.abs(differenceMinor), 'TRY')} · ${differenceWord(differenceMinor)}`}
+        {differenceLine(differenceMinor)}
       </strong>
       <small>{`Alım kuru ${plainRate(fx.entryRateMinor)} ₺ · Güncel ${plainRate(fx.currentRateMinor)} ₺`}</small>
     </div>

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { createDefaultState } from '../../state/defaultState';
 import type { AppState, DealerDebt } from '../../state/types';
 import { rateTableOf } from '../figures';
-import { debtFigures, fxModifier, fxTotals, signOf } from './dealerFigures';
+import { debtFigures, differenceLine, fxModifier, fxTotals, signOf } from './dealerFigures';
 
 const debt = (id: string, changes: Partial<DealerDebt>): DealerDebt => ({
   id,
@@ -74,14 +74,16 @@ describe('dealer debts', () => {
     const [row] = debtFigures(state, rateTableOf(state), '2026-07-12');
     expect(row.fx?.currentTryMinor).toBeNaN();
     expect(fxModifier('dealer-fx', row.fx!.differenceMinor)).toBe('dealer-fx');
+    expect(differenceLine(row.fx!.differenceMinor)).toBe('—');
   });
 
   it.each([
-    [1, '+', 'dealer-fx dealer-fx--loss'],
-    [-1, '−', 'dealer-fx dealer-fx--gain'],
-    [0, '', 'dealer-fx'],
-  ])('a difference of %i has the sign %j and the classes %j', (difference, sign, classes) => {
+    [114_500, '+', 'dealer-fx dealer-fx--loss', '+₺1.145,00 · kur zararı'],
+    [-1, '−', 'dealer-fx dealer-fx--gain', '−₺0,01 · kur kazancı'],
+    [0, '', 'dealer-fx', '₺0,00 · fark yok'],
+  ])('a difference of %i has the sign %j, the classes %j and reads %j', (difference, sign, classes, line) => {
     expect(signOf(difference)).toBe(sign);
     expect(fxModifier('dealer-fx', difference)).toBe(classes);
+    expect(differenceLine(difference)).toBe(line);
   });
 });

@@ -13,6 +13,7 @@ import {
   type RateTable,
 } from '../../engine';
 import type { AppState, Dealer, DealerDebt, IsoDay } from '../../state/types';
+import { moneyText } from '../figures';
 
 export interface ForeignFigures extends FxDifference {
   entryRateMinor: number;
@@ -83,6 +84,15 @@ export function signOf(differenceMinor: number): '+' | '−' | '' {
   if (differenceMinor > 0) return '+';
   if (differenceMinor < 0) return '−';
   return '';
+}
+
+/** The difference as its line reads; without a usable rate it is unknown: "—", never "fark yok". */
+export function differenceLine(differenceMinor: number): string {
+  if (Number.isNaN(differenceMinor)) return '—';
+  const amount = `${signOf(differenceMinor)}${moneyText(Math.abs(differenceMinor), 'TRY')}`;
+  if (differenceMinor > 0) return `${amount} · kur zararı`;
+  if (differenceMinor < 0) return `${amount} · kur kazancı`;
+  return `${amount} · fark yok`;
 }
 
 /** The modifier of a loss or a gain; none at 0 or when the difference is unknown. */
