@@ -80,6 +80,32 @@ describe('readOrderWorkbook', () => {
     expect(issues).toEqual([]); // the row of one empty text is trimmed away with the empty end
   });
 
+  it('reads date cells written as text on the day written in any time zone, CDATA texts, and a serial past any date as absent', async () => {
+    const zone = process.env.TZ;
+    process.env.TZ = 'Europe/Istanbul';
+    try {
+      const sst = '<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t><![CDATA[Trendyol & Co]]></t></si></sst>';
+      const { orders, issues } = await read({
+        sharedStrings: [],
+        extra: { 'xl/sharedStrings.xml': sst },
+        cellStyles: [0, 14],
+        sheets: [sheet([
+          HEADER,
+          [{ v: 'R-1', t: 'str' }, { v: 0, t: 's' }, { v: 5 }, { v: '2026-07-06T00:00:00', t: 'd' }],
+          [{ v: 'R-2', t: 'str' }, { v: 0, t: 's' }, { v: 5 }, { v: '2026-07-06T23:30:00Z', t: 'd' }],
+          [{ v: 1e300, s: 1 }, { v: 0, t: 's' }, { v: 5 }],
+        ])],
+      });
+      expect(orders.map((o) => [o.externalRef, o.rawMarketplace, o.orderDate])).toEqual([
+        ['R-1', 'Trendyol & Co', '2026-07-06'],
+        ['R-2', 'Trendyol & Co', '2026-07-06'],
+      ]);
+      expect(issues).toEqual([{ rowNumber: 4, code: 'missing_reference' }]);
+    } finally {
+      process.env.TZ = zone;
+    }
+  });
+
   it('joins rich-text runs of a shared string and leaves out its phonetic runs', async () => {
     const sst = '<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>ID</t></si><si><t>Entegrasyon</t></si><si><t>Genel Toplam</t></si>'
       + '<si><r><t>Hepsi</t></r><r><rPr><b/></rPr><t xml:space="preserve">burada </t></r><rPh sb="0" eb="1"><t>ヘプシ</t></rPh></si></sst>';

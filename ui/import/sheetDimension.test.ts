@@ -53,4 +53,38 @@ describe('repairSheetDimension', () => {
   it('takes a cell at XFD1048576 itself', () => {
     expect(repairSheetDimension('<dimension ref="A1"/><c r="XFD1048576"/>')).toContain('ref="A1:XFD1048576"');
   });
+
+  // The rule as two regular expressions: the plain reading of how cells and
+  // the dimension element are recognised, against which the scan is checked.
+  function byExpressions(sheet: string): string {
+    let letters = 'A';
+    let row = 1;
+    for (const [, cellLetters, digits] of sheet.matchAll(/<c\b[^>]*?\br="([A-Z]+)([0-9]+)"/g)) {
+      if (columnLettersToNumber(cellLetters) > columnLettersToNumber(letters)) letters = cellLetters;
+      row = Math.max(row, Number(digits));
+    }
+    return sheet.replace(/<dimension\b[^>]*\/>/, `<dimension ref="A1:${letters}${row}"/>`);
+  }
+
+  it('recognises cells and the dimension element exactly as the rule reads, on texts made of the pieces that matter', () => {
+    const pieces = ['<c', '<c ', '<cx', ' r="', 'xr="', 'r="', 'B', 'AA', '7', '12', '"', '>', '/>', '/', ' ', '<dimension', '<dimension ', 'ref="C3"', '<row r="4">'];
+    let seed = 7;
+    const random = (below: number) => {
+      seed = (seed * 1_103_515_245 + 12_345) % 2 ** 31;
+      return seed % below;
+    };
+    for (let round = 0; round < 3_000; round++) {
+      const sheet = Array.from({ length: 1 + random(24) }, () => pieces[random(pieces.length)]).join('');
+      expect(repairSheetDimension(sheet), sheet).toBe(byExpressions(sheet));
+    }
+  });
+
+  it.each([
+    ['unclosed cell tags', '<c '.repeat(400_000)],
+    ['unclosed dimension elements', '<dimension '.repeat(150_000)],
+    ['unclosed tags with attributes that are no references', '<c r="a" '.repeat(200_000)],
+  ])('reads a part of %s in one pass', (_, sheet) => {
+    // The plain expressions take minutes over such a text.
+    expect(repairSheetDimension(sheet)).toBe(sheet);
+  });
 });

@@ -4,20 +4,15 @@
 //
 // This is the one place where worksheet text is read by patterns instead of
 // the XML parser: it looks only at cell start tags and one element, and must
-// run before the parser sees the sheet.
+// run before the parser sees the sheet. It is a scan by hand rather than a
+// regular expression, since the expression's backtracking turns a part of
+// unclosed tags into minutes of work on the page's thread.
 
 export const LAST_COLUMN = 16_384; // XFD
 export const LAST_ROW = 1_048_576;
 
 export const CELL_OUTSIDE_SHEET_MESSAGE =
   'Excel dosyası okunamadı: bir hücre adresi çalışma sayfasının sınırı olan XFD1048576 hücresinin ötesinde.';
-
-// "<c" ending its name, then before the tag's ">" an attribute r (its name
-// beginning there too) holding capital letters and digits. \b is exactly
-// "between a letter, digit or underscore and anything else".
-const CELL_REFERENCE = /<c\b[^>]*?\br="([A-Z]+)([0-9]+)"/g;
-// The first self-closing, unprefixed dimension element.
-const SELF_CLOSING_DIMENSION = /<dimension\b[^>]*\/>/;
 
 /** A = 1, Z = 26, AA = 27, XFD = 16384. */
 export function columnLettersToNumber(letters: string): number {
@@ -33,6 +28,94 @@ export function columnNumberToLetters(column: number): string {
   return letters;
 }
 
+const SLASH = 47; // /
+const QUOTE = 34; // "
+
+/** A letter, digit or underscore: what a word boundary separates from anything else. */
+function isWordCode(code: number): boolean {
+  return (code >= 48 && code <= 57) || (code >= 65 && code <= 90) || (code >= 97 && code <= 122) || code === 95;
+}
+
+/**
+ * Where the first ">" at or after `from` stands (the text's length without
+ * one). Every start tag up to that ">" shares it, so it is looked up once
+ * for them all: a text of unclosed tags costs one pass, not one per tag.
+ */
+function tagEnds(text: string): (from: number) => number {
+  let end = -1;
+  return (from) => {
+    if (end < from) {
+      end = text.indexOf('>', from);
+      if (end === -1) end = text.length;
+    }
+    return end;
+  };
+}
+
+interface CellReference {
+  at: number;
+  letters: string;
+  digits: string;
+  /** Just past its closing quote. */
+  next: number;
+}
+
+/** The reference r="LETTERS DIGITS" whose name begins at `at`, when it is one (its name not part of a longer one). */
+function referenceAt(text: string, at: number): CellReference | undefined {
+  if (isWordCode(text.charCodeAt(at - 1))) return undefined;
+  let index = at + 3;
+  const lettersStart = index;
+  while (text.charCodeAt(index) >= 65 && text.charCodeAt(index) <= 90) index++;
+  const digitsStart = index;
+  while (text.charCodeAt(index) >= 48 && text.charCodeAt(index) <= 57) index++;
+  if (digitsStart === lettersStart || index === digitsStart || text.charCodeAt(index) !== QUOTE) return undefined;
+  return { at, letters: text.slice(lettersStart, digitsStart), digits: text.slice(digitsStart, index), next: index + 1 };
+}
+
+/**
+ * The reference of every cell start tag: "<c" ending its name, then before
+ * the tag's ">" the first attribute r whose name begins there and whose
+ * double-quoted value is capital letters and digits. One pass over the text:
+ * the next reference found is kept for every tag that may still reach it.
+ */
+function* cellReferences(text: string): Generator<CellReference> {
+  const tagEnd = tagEnds(text);
+  let found: CellReference | undefined;
+  let searchedTo = 0;
+  const firstReferenceFrom = (from: number, before: number): CellReference | undefined => {
+    if (found !== undefined && found.at >= from) return found.at < before ? found : undefined;
+    found = undefined;
+    for (let at = text.indexOf('r="', Math.max(from, searchedTo)); at !== -1; at = text.indexOf('r="', at + 1)) {
+      searchedTo = at + 1;
+      found = referenceAt(text, at);
+      if (found !== undefined) break;
+    }
+    if (found === undefined) searchedTo = text.length;
+    return found !== undefined && found.at < before ? found : undefined;
+  };
+  let at = text.indexOf('<c');
+  while (at !== -1) {
+    const nameEnd = at + 2;
+    const reference = isWordCode(text.charCodeAt(nameEnd)) ? undefined : firstReferenceFrom(nameEnd, tagEnd(nameEnd));
+    if (reference !== undefined) yield reference;
+    at = text.indexOf('<c', reference?.next ?? nameEnd);
+  }
+}
+
+/** Where the first self-closing, unprefixed dimension element begins and ends, if there is one. */
+function selfClosingDimension(text: string): { start: number; end: number } | undefined {
+  const tagEnd = tagEnds(text);
+  const name = '<dimension';
+  for (let start = text.indexOf(name); start !== -1; start = text.indexOf(name, start + name.length)) {
+    const nameEnd = start + name.length;
+    if (isWordCode(text.charCodeAt(nameEnd)) || nameEnd >= text.length) continue;
+    const end = tagEnd(nameEnd);
+    if (end === text.length) return undefined;
+    if (text.charCodeAt(end - 1) === SLASH) return { start, end: end + 1 };
+  }
+  return undefined;
+}
+
 /**
  * The worksheet text with its first self-closing dimension element replaced
  * by one that reaches from A1 to the greatest column and the greatest row of
@@ -43,7 +126,7 @@ export function repairSheetDimension(sheetXml: string): string {
   let lastLetters = 'A';
   let lastColumn = 1;
   let lastRow = 1;
-  for (const [, letters, digits] of sheetXml.matchAll(CELL_REFERENCE)) {
+  for (const { letters, digits } of cellReferences(sheetXml)) {
     // More than three letters is past XFD whatever they are; checking the
     // length first keeps a thousand-letter reference from being summed.
     const column = letters.length > 3 ? Infinity : columnLettersToNumber(letters);
@@ -55,5 +138,7 @@ export function repairSheetDimension(sheetXml: string): string {
     }
     if (row > lastRow) lastRow = row;
   }
-  return sheetXml.replace(SELF_CLOSING_DIMENSION, () => `<dimension ref="A1:${lastLetters}${lastRow}"/>`);
+  const dimension = selfClosingDimension(sheetXml);
+  if (dimension === undefined) return sheetXml;
+  return `${sheetXml.slice(0, dimension.start)}<dimension ref="A1:${lastLetters}${lastRow}"/>${sheetXml.slice(dimension.end)}`;
 }

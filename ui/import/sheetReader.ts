@@ -51,6 +51,12 @@ function parseReference(reference: string): CellPosition | undefined {
   return { column, row };
 }
 
+/** A date-and-time written without a zone is the sheet's wall-clock time: read as UTC, its day is the day written, wherever the reader is. */
+const ZONELESS_DATE_TIME = /^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:.]+$/;
+const asUtc = (text: string) => (ZONELESS_DATE_TIME.test(text) ? `${text}Z` : text);
+
+const validDate = (date: Date) => (Number.isNaN(date.getTime()) ? undefined : date);
+
 function checkInsideSheet({ row, column }: CellPosition, message: string): void {
   if (row > LAST_ROW || column > LAST_COLUMN) throw new Error(message);
 }
@@ -155,7 +161,9 @@ class GridBuilder {
         if (text.trim() === '') return undefined;
         const number = Number(text);
         if (!Number.isFinite(number)) throw this.misfit(position);
-        return this.dateStyles[style] ? serialToDate(number, this.epochMs) : number;
+        // A serial too far out for a date-and-time is no value at all, so the
+        // row is reported as missing it rather than read with an empty text.
+        return this.dateStyles[style] ? validDate(serialToDate(number, this.epochMs)) : number;
       }
       case 's': {
         const index = Number(text);
@@ -173,7 +181,7 @@ class GridBuilder {
         throw this.misfit(position);
       }
       case 'd': {
-        const date = new Date(text.trim());
+        const date = new Date(asUtc(text.trim()));
         if (Number.isNaN(date.getTime())) throw this.misfit(position);
         return date;
       }

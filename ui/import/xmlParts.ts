@@ -32,7 +32,11 @@ function createParser(partName: string, handlers: XmlHandlers): Parser {
   });
   const { open, text, close } = handlers;
   if (open) parser.on('opentag', (tag) => open(localName(tag.name), tag.attributes));
-  if (text) parser.on('text', text);
+  if (text) {
+    // A CDATA section is text like any other, only written without escapes.
+    parser.on('text', text);
+    parser.on('cdata', text);
+  }
   if (close) parser.on('closetag', (tag) => close(localName(tag.name)));
   return parser;
 }
