@@ -16,8 +16,10 @@ interface MappingRowProps {
 
 /** One channel of the file and the rule its orders are imported by. */
 export function MappingRow({ channel, rule, marketplaces, missingDays, chooseMarketplace, change, setWaitingDays }: MappingRowProps) {
-  // The first character upper-cased by the ordinary rules: "i" gives "I" here, not "İ".
-  const initial = channel.rawText.charAt(0).toUpperCase();
+  // The first character, whole even outside the basic plane, upper-cased by
+  // the ordinary rules: "i" gives "I" here, not "İ".
+  const [first = ''] = channel.rawText;
+  const initial = first.toUpperCase();
   return (
     <li className="mapping-row">
       <div className="mapping-channel">
