@@ -33,13 +33,17 @@ export function orderList(): Buffer {
     row('TY-4', 'Trendyol', { v: 99.99 }, 2),
     row('KP-4', 'Kuzey Pazar', { v: 400 }, 9),
   ];
+  // A notes column the import leaves alone, long enough (over half a megabyte
+  // of XML in all) that the first sheet's text is made in a worker.
+  const note = text('Kargoya verildi. '.repeat(4_000));
+  const withNotes = rows.map((cells, index) => [...cells, index === 0 ? text('Notlar') : note]);
   // A second sheet of old orders, which the import leaves alone: large enough
   // (over a megabyte of XML) that the archive is inflated off the page's thread.
   const archive = Array.from({ length: 10_000 }, (_, i) => row(`ESKİ-${i}`, 'Trendyol', { v: 1 }, 1));
   return Buffer.from(
     buildWorkbook({
       sheets: [
-        { name: 'sayfa', part: 'sheet1.xml', rows, dimension: 'A1' },
+        { name: 'sayfa', part: 'sheet1.xml', rows: withNotes, dimension: 'A1' },
         { name: 'arşiv', part: 'sheet2.xml', rows: [rows[0], ...archive] },
       ],
       cellStyles: [0, 14],

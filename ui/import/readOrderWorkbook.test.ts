@@ -2,7 +2,7 @@
 
 import { strFromU8, unzipSync, zipSync } from 'fflate';
 import { describe, expect, it } from 'vitest';
-import { buildWorkbook, claimSize, SharedStrings, type RowSpec, type WorkbookSpec } from './fixtures/workbookBuilder';
+import { buildWorkbook, claimSize, rowsXml, SharedStrings, type RowSpec, type WorkbookSpec } from './fixtures/workbookBuilder';
 import { FILE_TOO_LARGE_MESSAGE, readOrderWorkbook, repairWorkbook } from './readOrderWorkbook';
 import type { ParseResult } from './orderRows';
 
@@ -146,6 +146,9 @@ describe('readOrderWorkbook', () => {
 describe('readOrderWorkbook refuses broken and hostile files with a Turkish message', () => {
   const good: WorkbookSpec = { sheets: [sheet([HEADER])] };
   const raw = (xml: string): WorkbookSpec => ({ sheets: [sheet([], { xml })] });
+  // A worksheet large enough to be read in pieces, whatever follows its 10,000 rows.
+  const manyRows = rowsXml([HEADER, ...Array.from({ length: 10_000 }, (_, i): RowSpec => [{ v: `R-${i}`, t: 'str' }, { v: 'N11', t: 'str' }, { v: i }])]);
+  const large = (tail: string) => buildWorkbook(raw(`<worksheet><dimension ref="A1"/><sheetData>${manyRows}${tail}</sheetData></worksheet>`));
   const entries = unzipSync(buildWorkbook(good));
   const storedWith = (name: string) => {
     // A stored (uncompressed) archive, to change one entry's method field.
@@ -187,6 +190,9 @@ describe('readOrderWorkbook refuses broken and hostile files with a Turkish mess
     ['a cell past XFD1048576', () => buildWorkbook(raw('<worksheet><sheetData><row r="1"><c r="XFE1"><v>1</v></c></row></sheetData></worksheet>')), /XFD1048576/],
     ['a row past 1,048,576', () => buildWorkbook(raw('<worksheet><sheetData><row r="1048577"><c><v>1</v></c></row></sheetData></worksheet>')), /XFD1048576/],
     ['cells without references walking past column XFD', () => buildWorkbook(raw(`<worksheet><sheetData><row r="1"><c r="XFD1"/><c><v>1</v></c></row></sheetData></worksheet>`)), /XFD1048576/],
+    ['a large sheet that inflates past its stated size', () => claimSize(large(''), 'xl/worksheets/sheet1.xml', 600_000), /sheet1\.xml bölümü geçerli bir XML değil/],
+    ['a large sheet malformed at its end', () => large('<row r="10002"><c><v>1</v></row>'), /sheet1\.xml bölümü geçerli bir XML değil/],
+    ['a large sheet with a cell past XFD1048576 at its end, after malformed XML', () => large('<row><c r="A1"></row><c r="XFE1"/>'), /XFD1048576/],
     ['a dimension past the sheet', () => buildWorkbook(raw('<worksheet><dimension ref="A1:A1048577"></dimension><sheetData/></worksheet>')), /1\.048\.576 satır/],
   ])('%s', async (_, bytes, message) => {
     await expect(readOrderWorkbook(asFile(bytes()))).rejects.toThrow(message);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { CELL_OUTSIDE_SHEET_MESSAGE, columnLettersToNumber, repairSheetDimension } from './sheetDimension';
+import { CELL_OUTSIDE_SHEET_MESSAGE, columnLettersToNumber, columnNumberToLetters, repairSheetDimension, SheetDimensionRepair } from './sheetDimension';
 
 describe('columnLettersToNumber', () => {
   it.each([
@@ -86,5 +86,44 @@ describe('repairSheetDimension', () => {
   ])('reads a part of %s in one pass', (_, sheet) => {
     // The plain expressions take minutes over such a text.
     expect(repairSheetDimension(sheet)).toBe(sheet);
+  });
+});
+
+describe('SheetDimensionRepair', () => {
+  /** The repair of a text cut into pieces at the given places, its dimension element filled in at the end. */
+  function repairInPieces(text: string, cuts: number[]): string {
+    const out: string[] = [];
+    let dimensionAt = -1;
+    const repair = new SheetDimensionRepair({ text: (piece) => out.push(piece), dimension: () => (dimensionAt = out.push('') - 1) });
+    [0, ...cuts].forEach((from, index) => repair.push(text.slice(from, cuts[index] ?? text.length)));
+    const { row, column } = repair.end();
+    if (dimensionAt >= 0) out[dimensionAt] = `<dimension ref="A1:${columnNumberToLetters(column)}${row}"/>`;
+    return out.join('');
+  }
+
+  const cells = '<sheetData><row r="1"><c r="A1"/><c r="F2" t="s"><v>0</v></c></row><row r="120"><c r="B120"/></row></sheetData>';
+  it.each([
+    ['a dimension of A1 over cells to F120', `<worksheet><dimension ref="A1"/>${cells}</worksheet>`],
+    ['a dimension element with more attributes', `<dimension ref="A1"      x="y"/>${cells}`],
+    ['a dimension in a comment, then the real one', `<!-- <dimension/> --><dimension ref="A1"/>${cells}`],
+    ['cell tags inside a comment and CDATA', `<dimension ref="A1"/><!-- <c r="Z900"/> --><![CDATA[<c r="AB7">]]>${cells}`],
+    ['no dimension', cells],
+    ['a dimension that is not self-closing', `<dimension ref="A1"></dimension>${cells}`],
+    ['a dimension after the cells', `${cells}<dimension ref="Q1"/>`],
+    ['a text without tags', 'just text, no tags'],
+  ])('gives what the whole-text repair gives, however the text is cut: %s', (_, text) => {
+    const whole = repairSheetDimension(text);
+    for (let cut = 0; cut <= text.length; cut++) expect(repairInPieces(text, [cut])).toBe(whole);
+    // And in pieces of a few characters each.
+    const everyThree = Array.from({ length: Math.floor(text.length / 3) }, (_, index) => (index + 1) * 3);
+    expect(repairInPieces(text, everyThree)).toBe(whole);
+  });
+
+  it('refuses a cell past XFD1048576 cut across two pieces, before passing its piece on', () => {
+    const passed: string[] = [];
+    const repair = new SheetDimensionRepair({ text: (piece) => passed.push(piece), dimension: () => {} });
+    repair.push('<dimension ref="A1"/><c r="A1"/><c r="XF');
+    expect(() => repair.push('E1"/>')).toThrow(CELL_OUTSIDE_SHEET_MESSAGE);
+    expect(passed.join('')).not.toContain('XF');
   });
 });

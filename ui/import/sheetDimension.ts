@@ -116,6 +116,37 @@ function selfClosingDimension(text: string): { start: number; end: number } | un
   return undefined;
 }
 
+/** The greatest column and the greatest row among the cell references of a text, taken apart. */
+class CellRange {
+  private lastLetters = 'A';
+  private lastColumn = 1;
+  private lastRow = 1;
+
+  /** Takes in the references of the cell start tags of a text; throws at one past XFD1048576. */
+  scan(text: string): void {
+    for (const { letters, digits } of cellReferences(text)) {
+      // More than three letters is past XFD whatever they are; checking the
+      // length first keeps a thousand-letter reference from being summed.
+      const column = letters.length > 3 ? Infinity : columnLettersToNumber(letters);
+      const row = Number(digits);
+      if (column > LAST_COLUMN || row > LAST_ROW) throw new Error(CELL_OUTSIDE_SHEET_MESSAGE);
+      if (column > this.lastColumn) {
+        this.lastColumn = column;
+        this.lastLetters = letters;
+      }
+      if (row > this.lastRow) this.lastRow = row;
+    }
+  }
+
+  get end(): { row: number; column: number } {
+    return { row: this.lastRow, column: this.lastColumn };
+  }
+
+  get element(): string {
+    return `<dimension ref="A1:${this.lastLetters}${this.lastRow}"/>`;
+  }
+}
+
 /**
  * The worksheet text with its first self-closing dimension element replaced
  * by one that reaches from A1 to the greatest column and the greatest row of
@@ -123,22 +154,61 @@ function selfClosingDimension(text: string): { start: number; end: number } | un
  * anything is built from it, when a cell lies past XFD1048576.
  */
 export function repairSheetDimension(sheetXml: string): string {
-  let lastLetters = 'A';
-  let lastColumn = 1;
-  let lastRow = 1;
-  for (const { letters, digits } of cellReferences(sheetXml)) {
-    // More than three letters is past XFD whatever they are; checking the
-    // length first keeps a thousand-letter reference from being summed.
-    const column = letters.length > 3 ? Infinity : columnLettersToNumber(letters);
-    const row = Number(digits);
-    if (column > LAST_COLUMN || row > LAST_ROW) throw new Error(CELL_OUTSIDE_SHEET_MESSAGE);
-    if (column > lastColumn) {
-      lastColumn = column;
-      lastLetters = letters;
-    }
-    if (row > lastRow) lastRow = row;
-  }
+  const range = new CellRange();
+  range.scan(sheetXml);
   const dimension = selfClosingDimension(sheetXml);
   if (dimension === undefined) return sheetXml;
-  return `${sheetXml.slice(0, dimension.start)}<dimension ref="A1:${lastLetters}${lastRow}"/>${sheetXml.slice(dimension.end)}`;
+  return `${sheetXml.slice(0, dimension.start)}${range.element}${sheetXml.slice(dimension.end)}`;
+}
+
+/** Where the repaired text goes: the text, and the place of the replaced dimension element. */
+export interface RepairedSheetSink {
+  text(text: string): void;
+  /** The replaced element's place; its range is known only once the whole text is in (see `end`). */
+  dimension(): void;
+}
+
+/**
+ * repairSheetDimension for a worksheet text that comes in pieces, passing the
+ * repaired text on as it goes. A cell reference and the dimension element
+ * both lie between a "<" and the next ">", so each piece is passed on up to
+ * a tag that it leaves unfinished, and that tag waits for the next piece: what
+ * is found is exactly what the whole text gives, and a cell past XFD1048576
+ * throws before its piece is passed on.
+ */
+export class SheetDimensionRepair {
+  private readonly range = new CellRange();
+  private unfinished = '';
+  private replaced = false;
+
+  constructor(private readonly sink: RepairedSheetSink) {}
+
+  push(piece: string): void {
+    const text = this.unfinished + piece;
+    // What waits holds no ">", so the last one is the piece's own.
+    const lastClose = piece.lastIndexOf('>');
+    const tagStart = text.indexOf('<', lastClose < 0 ? 0 : this.unfinished.length + lastClose + 1);
+    this.unfinished = tagStart < 0 ? '' : text.slice(tagStart);
+    this.pass(tagStart < 0 ? text : text.slice(0, tagStart));
+  }
+
+  /** Passes on the rest; gives the greatest row and column, the range of the replaced element. */
+  end(): { row: number; column: number } {
+    this.pass(this.unfinished);
+    this.unfinished = '';
+    return this.range.end;
+  }
+
+  private pass(text: string): void {
+    this.range.scan(text);
+    const dimension = this.replaced ? undefined : selfClosingDimension(text);
+    if (dimension === undefined) {
+      if (text !== '') this.sink.text(text);
+      return;
+    }
+    this.replaced = true;
+    this.sink.text(text.slice(0, dimension.start));
+    this.sink.dimension();
+    this.sink.text(text.slice(dimension.end));
+  }
 }

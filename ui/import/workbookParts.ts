@@ -13,6 +13,11 @@ const WORKBOOK_RELS = 'xl/_rels/workbook.xml.rels';
 const STYLES_PART = 'xl/styles.xml';
 const SHARED_STRINGS_PART = 'xl/sharedStrings.xml';
 
+/** The parts readWorkbookFacts reads. */
+export const WORKBOOK_FACT_PARTS = [WORKBOOK_PART, WORKBOOK_RELS];
+/** The parts readDateStyles and readSharedStrings read. */
+export const CELL_FORMAT_PARTS = [STYLES_PART, SHARED_STRINGS_PART];
+
 export const FIRST_SHEET_MISSING = 'ilk çalışma sayfası dosyada bulunamadı.';
 
 const MS_PER_DAY = 86_400_000;

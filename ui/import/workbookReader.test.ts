@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
+import { buildWorkbook } from './fixtures/workbookBuilder';
 import { TOO_LARGE_TO_OPEN_MESSAGE, readWorkbookGrid } from './workbookReader';
 
 vi.mock('./sheetReader', () => ({
@@ -7,13 +8,8 @@ vi.mock('./sheetReader', () => ({
   },
 }));
 
-vi.mock('./workbookArchive', async (importOriginal) => ({
-  ...(await importOriginal<typeof import('./workbookArchive')>()),
-  unpackWorkbook: async () => ({}),
-}));
-
 describe('readWorkbookGrid', () => {
   it('says in Turkish that a part was too large to hold, instead of the engine\'s English', async () => {
-    await expect(readWorkbookGrid(new Uint8Array())).rejects.toThrow(TOO_LARGE_TO_OPEN_MESSAGE);
+    await expect(readWorkbookGrid(buildWorkbook({ sheets: [{ name: 'sayfa', part: 'sheet1.xml', rows: [] }] }))).rejects.toThrow(TOO_LARGE_TO_OPEN_MESSAGE);
   });
 });

@@ -2,21 +2,38 @@
 // libraries it stands on: the interface starts without them.
 
 import type { SheetGrid } from './orderRows';
+import { repairSheetDimension } from './sheetDimension';
 import { readFirstSheet } from './sheetReader';
-import { repairedParts, unpackWorkbook } from './workbookArchive';
+import { isRepairedWorksheet, WorkbookArchive } from './workbookArchive';
 
 export { repairWorkbook } from './workbookArchive';
 
 export const TOO_LARGE_TO_OPEN_MESSAGE = 'Excel dosyası okunamadı: dosyanın içeriği bu bilgisayarda açılamayacak kadar büyük.';
 
 /**
- * The grid of the workbook's first sheet. The repaired parts go to the sheet
- * reader as they are, instead of being packed into a new archive only to be
- * unpacked again: the grid is the same, without the second round trip.
+ * The grid of the workbook's first sheet, read straight from the archive's
+ * entries instead of from a repaired archive packed only to be unpacked
+ * again: the grid is the same, without the round trip.
+ *
+ * The file is refused as if every entry were unpacked and every worksheet
+ * part repaired before the first sheet is read: a damaged entry anywhere
+ * first, then a cell past XFD1048576 in any worksheet part, then whatever
+ * failed in reading the first sheet.
  */
 export async function readWorkbookGrid(bytes: Uint8Array): Promise<SheetGrid> {
   try {
-    return await readFirstSheet(repairedParts(await unpackWorkbook(bytes)));
+    const archive = new WorkbookArchive(bytes);
+    const outcome = await readFirstSheet(archive).then(
+      (grid) => ({ grid }),
+      (failure: unknown) => ({ failure }),
+    );
+    await archive.settled();
+    for (const name of archive.names) {
+      // The sheet read in pieces was repaired as it was read.
+      if (isRepairedWorksheet(name) && !archive.readInPieces(name)) repairSheetDimension((await archive.text(name))!);
+    }
+    if ('failure' in outcome) throw outcome.failure;
+    return outcome.grid;
   } catch (error) {
     // A buffer or text longer than the browser can hold (a part near the size
     // limit) fails with the engine's own English words; the user gets these.

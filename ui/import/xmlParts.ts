@@ -41,31 +41,22 @@ function createParser(partName: string, handlers: XmlHandlers): Parser {
   return parser;
 }
 
+/** A parser that takes a part's text in pieces, reporting to the handlers as it goes. */
+export interface XmlPieceParser {
+  write(text: string): void;
+  /** Ends the text: fails on a part left unfinished. */
+  close(): void;
+}
+
+export function xmlPieceParser(partName: string, handlers: XmlHandlers): XmlPieceParser {
+  const parser = createParser(partName, handlers);
+  return {
+    write: (text) => void parser.write(text),
+    close: () => void parser.close(),
+  };
+}
+
 /** Parses a whole part at once: for the small parts (workbook, relationships, styles, shared strings). */
 export function parseXml(xml: string, partName: string, handlers: XmlHandlers): void {
   createParser(partName, handlers).write(xml).close();
-}
-
-const CHUNK_CHARS = 1 << 20;
-
-/** Gives the event loop a turn: unlike a timer, not slowed down in a background window. */
-function yieldToPage(): Promise<void> {
-  return new Promise((resume) => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => resume();
-    channel.port2.postMessage(undefined);
-  });
-}
-
-/**
- * Parses a large part (a worksheet) a megabyte at a time, letting the page
- * repaint between pieces, so a big order list never freezes the window.
- */
-export async function parseXmlInPieces(xml: string, partName: string, handlers: XmlHandlers): Promise<void> {
-  const parser = createParser(partName, handlers);
-  for (let at = 0; at < xml.length; at += CHUNK_CHARS) {
-    parser.write(xml.slice(at, at + CHUNK_CHARS));
-    if (at + CHUNK_CHARS < xml.length) await yieldToPage();
-  }
-  parser.close();
 }

@@ -1,0 +1,219 @@
+// A worksheet's cells, as the parser reports them, into a grid of cell
+// values. The grid is built sparse: only cells with a value are stored, so a sheet that claims
+// A1:XFD1048576 over three cells costs three cells, and the empty rows and
+// columns at its end fall away by themselves.
+
+import type { CellValue, SheetGrid } from './orderRows';
+import {
+  CELL_OUTSIDE_SHEET_MESSAGE,
+  columnNumberToLetters,
+  LAST_COLUMN,
+  LAST_ROW,
+} from './sheetDimension';
+import { serialToDate } from './workbookParts';
+import { readFailure, type Attributes } from './xmlParts';
+
+export const GRID_TOO_LARGE_MESSAGE =
+  'Excel dosyası okunamadı: çalışma sayfası 1.048.576 satır ve 16.384 sütun sınırını aşıyor.';
+
+const EMPTY_ROW: readonly CellValue[] = Object.freeze([]);
+
+export interface CellPosition {
+  row: number;
+  column: number;
+}
+
+/**
+ * A reference such as "F120" as row and column numbers; undefined when it is
+ * not one. Read by character codes: it runs for every cell of the sheet.
+ */
+function parseReference(reference: string): CellPosition | undefined {
+  let at = 0;
+  let column = 0;
+  for (let code = reference.charCodeAt(0); code >= 65 && code <= 90; code = reference.charCodeAt(++at)) {
+    // Past three letters the column is past XFD whatever they are; stop summing.
+    column = at < 3 ? column * 26 + code - 64 : Infinity;
+  }
+  if (at === 0 || at === reference.length) return undefined;
+  let row = 0;
+  for (let i = at; i < reference.length; i++) {
+    const digit = reference.charCodeAt(i) - 48;
+    if (digit < 0 || digit > 9) return undefined;
+    row = row * 10 + digit;
+  }
+  return { column, row };
+}
+
+function checkInsideSheet({ row, column }: CellPosition, message: string): void {
+  if (row > LAST_ROW || column > LAST_COLUMN) throw new Error(message);
+}
+
+const REPAIRED = 'repaired';
+
+/** Collects the cells of one worksheet part as the parser reports them. */
+/** A date-and-time written without a zone is the sheet's wall-clock time: read as UTC, its day is the day written, wherever the reader is. */
+const ZONELESS_DATE_TIME = /^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:.]+$/;
+const asUtc = (text: string) => (ZONELESS_DATE_TIME.test(text) ? `${text}Z` : text);
+
+const validDate = (date: Date) => (Number.isNaN(date.getTime()) ? undefined : date);
+
+export class GridBuilder {
+  private readonly rows: CellValue[][] = [];
+  private dimensionEnd: CellPosition | typeof REPAIRED | undefined;
+  /**
+   * Set while the parser reads the dimension element that the repair put in
+   * place: its range is the repair's, known only once the whole text is in.
+   */
+  readingRepairedDimension = false;
+  private rowNumber = 0;
+  private cell: (CellPosition & { type: string; style: number; hasValue: boolean }) | undefined;
+  private text = '';
+  private inValue = false;
+  private inInlineText = false;
+  private phoneticDepth = 0;
+
+  constructor(
+    private readonly strings: readonly string[],
+    private readonly dateStyles: readonly boolean[],
+    private readonly epochMs: number,
+  ) {}
+
+  onOpen = (name: string, attributes: Attributes): void => {
+    switch (name) {
+      case 'c':
+        return this.openCell(attributes);
+      case 'v':
+        this.inValue = true;
+        if (this.cell) this.cell.hasValue = true;
+        return;
+      case 't':
+        this.inInlineText = this.cell !== undefined && this.phoneticDepth === 0;
+        if (this.inInlineText) this.cell!.hasValue = true;
+        return;
+      case 'rPh':
+        this.phoneticDepth++;
+        return;
+      case 'row':
+        this.rowNumber = attributes.r === undefined ? this.rowNumber + 1 : Number(attributes.r);
+        if (!Number.isInteger(this.rowNumber) || this.rowNumber < 1) throw readFailure('bir satır numarası geçersiz.');
+        checkInsideSheet({ row: this.rowNumber, column: 1 }, CELL_OUTSIDE_SHEET_MESSAGE);
+        this.cell = undefined;
+        return;
+      case 'dimension':
+        return this.readDimension(attributes.ref);
+    }
+  };
+
+  onText = (text: string): void => {
+    if (this.inValue || this.inInlineText) this.text += text;
+  };
+
+  onClose = (name: string): void => {
+    switch (name) {
+      case 'v':
+        this.inValue = false;
+        return;
+      case 't':
+        this.inInlineText = false;
+        return;
+      case 'rPh':
+        this.phoneticDepth--;
+        return;
+      case 'c':
+        return this.closeCell();
+    }
+  };
+
+  private readDimension(ref: string | undefined): void {
+    if (this.readingRepairedDimension) {
+      this.dimensionEnd = REPAIRED;
+      return;
+    }
+    const end = ref === undefined ? undefined : parseReference(ref.slice(ref.lastIndexOf(':') + 1));
+    if (end === undefined) return;
+    checkInsideSheet(end, GRID_TOO_LARGE_MESSAGE);
+    this.dimensionEnd = end;
+  }
+
+  private openCell(attributes: Attributes): void {
+    // A cell without a reference follows the one before it in its row.
+    const previous = this.cell?.row === this.rowNumber ? this.cell.column : 0;
+    const position = attributes.r === undefined ? { row: this.rowNumber, column: previous + 1 } : parseReference(attributes.r);
+    if (position === undefined || position.row < 1) throw readFailure(`"${attributes.r}" bir hücre adresi değil.`);
+    checkInsideSheet(position, CELL_OUTSIDE_SHEET_MESSAGE);
+    this.cell = {
+      row: position.row,
+      column: position.column,
+      type: attributes.t ?? 'n',
+      style: attributes.s === undefined ? 0 : Number(attributes.s),
+      hasValue: false,
+    };
+    this.text = '';
+  }
+
+  private closeCell(): void {
+    const cell = this.cell!;
+    const value = cell.hasValue ? this.cellValue(cell.type, cell.style, cell) : undefined;
+    if (value === undefined || value === '') return;
+    (this.rows[cell.row - 1] ??= [])[cell.column - 1] = value;
+  }
+
+  private cellValue(type: string, style: number, position: CellPosition): CellValue {
+    const text = this.text;
+    switch (type) {
+      case 'n': {
+        if (text.trim() === '') return undefined;
+        const number = Number(text);
+        if (!Number.isFinite(number)) throw this.misfit(position);
+        // A serial too far out for a date-and-time is no value at all, so the
+        // row is reported as missing it rather than read with an empty text.
+        return this.dateStyles[style] ? validDate(serialToDate(number, this.epochMs)) : number;
+      }
+      case 's': {
+        const index = Number(text);
+        if (!Number.isInteger(index) || index < 0 || index >= this.strings.length) throw this.misfit(position);
+        return this.strings[index];
+      }
+      case 'str':
+      case 'inlineStr':
+      case 'e':
+        return text.trim();
+      case 'b': {
+        const flag = text.trim();
+        if (flag === '1' || flag === 'true') return true;
+        if (flag === '0' || flag === 'false') return false;
+        throw this.misfit(position);
+      }
+      case 'd': {
+        const date = new Date(asUtc(text.trim()));
+        if (Number.isNaN(date.getTime())) throw this.misfit(position);
+        return date;
+      }
+      default:
+        throw readFailure(`"${type}" bilinmeyen bir hücre türü.`);
+    }
+  }
+
+  private misfit({ row, column }: CellPosition): Error {
+    return readFailure(`${columnNumberToLetters(column)}${row} hücresindeki değer hücre türüne uymuyor.`);
+  }
+
+  /**
+   * The grid from A1 to the dimension's end (or the last cell, without one),
+   * then without the empty rows at the bottom and the empty columns at the right.
+   * `repairedEnd` is the range of the repaired dimension element, if the repair put one in.
+   */
+  finish(repairedEnd?: CellPosition): SheetGrid {
+    const end = this.dimensionEnd === REPAIRED ? repairedEnd : this.dimensionEnd;
+    const lastRow = end?.row ?? Infinity;
+    const lastColumn = end?.column ?? Infinity;
+    let height = 0;
+    this.rows.forEach((row, index) => {
+      if (index >= lastRow) return;
+      if (row.length > lastColumn) row.length = lastColumn;
+      while (row.length > 0 && row[row.length - 1] === undefined) row.length--;
+      if (row.length > 0) height = index + 1;
+    });
+    return Array.from({ length: height }, (_, index) => this.rows[index] ?? EMPTY_ROW);
+  }
+}

@@ -1,0 +1,90 @@
+// A worksheet part's text made from its archive entry, piece by piece:
+// inflated, decoded as UTF-8 and, for a worksheet part, given its repaired
+// dimension record. It runs in a worker for a large entry, so the page only
+// parses while the rest of the text is still being made, and never freezes
+// on a big or hostile entry.
+
+import { Inflate } from 'fflate';
+import { SheetDimensionRepair } from './sheetDimension';
+
+export interface SheetTextRequest {
+  /** The entry's data as it lies in the archive. */
+  data: Uint8Array;
+  compression: number;
+  declaredSize: number;
+  /** Whether the text gets its dimension record repaired. */
+  repaired: boolean;
+}
+
+export type SheetTextMessage =
+  /** Bytes inflated, for the archive's count. */
+  | { kind: 'inflated'; bytes: number }
+  | { kind: 'text'; text: string }
+  /** The place of the repaired dimension element. */
+  | { kind: 'dimension' }
+  /** The end: the repair's greatest row and column (none for a text not repaired), or a cell past XFD1048576 anywhere in it. */
+  | { kind: 'end'; end?: { row: number; column: number }; cellOutside: boolean }
+  | { kind: 'damaged' };
+
+const STORED = 0;
+// Compressed input inflated at a time, and text decoded at a time: each is at
+// most about a megabyte of text for the page to parse in one go.
+const INPUT_PIECE_BYTES = 128 * 1024;
+const TEXT_PIECE_BYTES = 1 << 20;
+
+/**
+ * Makes the text, telling `send` each piece as it is made. The entry is never
+ * longer than its declared size: one that inflates past it is cut short there
+ * (its XML then fails to parse), so an understated size cannot fill memory.
+ */
+export function makeSheetText({ data, compression, declaredSize, repaired }: SheetTextRequest, send: (message: SheetTextMessage) => void): void {
+  let cellOutside = false;
+  const sendText = (text: string) => send({ kind: 'text', text });
+  const repair = repaired ? new SheetDimensionRepair({ text: sendText, dimension: () => send({ kind: 'dimension' }) }) : undefined;
+  const take = (text: string) => {
+    if (cellOutside) return;
+    try {
+      if (repair) repair.push(text);
+      else sendText(text);
+    } catch {
+      // The repair refuses the cell; the rest is still inflated, since a damaged entry is the first thing to report.
+      cellOutside = true;
+    }
+  };
+  const decoder = new TextDecoder();
+  const takeBytes = (bytes: Uint8Array) => {
+    send({ kind: 'inflated', bytes: bytes.length });
+    for (let at = 0; at < bytes.length; at += TEXT_PIECE_BYTES) take(decoder.decode(bytes.subarray(at, at + TEXT_PIECE_BYTES), { stream: true }));
+  };
+
+  try {
+    if (compression === STORED) takeBytes(data);
+    else inflateInPieces(data, declaredSize, takeBytes);
+  } catch {
+    send({ kind: 'damaged' });
+    return;
+  }
+  take(decoder.decode());
+  let end: { row: number; column: number } | undefined;
+  try {
+    end = repair?.end();
+  } catch {
+    cellOutside = true;
+  }
+  send({ kind: 'end', end: cellOutside ? undefined : end, cellOutside });
+}
+
+/** Inflates the data a piece at a time, giving the bytes up to the declared size and stopping there. */
+function inflateInPieces(data: Uint8Array, declaredSize: number, take: (bytes: Uint8Array) => void): void {
+  let room = declaredSize;
+  let full = false;
+  const inflater = new Inflate((piece) => {
+    const kept = piece.subarray(0, room);
+    room -= kept.length;
+    full = kept.length < piece.length;
+    if (kept.length > 0) take(kept);
+  });
+  for (let at = 0; at < data.length && !full; at += INPUT_PIECE_BYTES) {
+    inflater.push(data.subarray(at, at + INPUT_PIECE_BYTES), at + INPUT_PIECE_BYTES >= data.length);
+  }
+}

@@ -1,0 +1,62 @@
+// Where a worksheet part's text is made (see sheetText): in a worker for a
+// large entry, so the page parses each piece while the next is being made; on
+// the page for a small one, or where there are no workers (Node).
+
+import { inflatesOnPage } from './entryInflation';
+import { makeSheetText, type SheetTextMessage, type SheetTextRequest } from './sheetText';
+import SheetTextWorker from './sheetTextWorker?worker&inline';
+import type { ZipEntry } from './zipDirectory';
+
+export interface SheetTextHandlers {
+  inflated(bytes: number): void;
+  text(text: string): void;
+  dimension(): void;
+}
+
+export type SheetTextEnd = Extract<SheetTextMessage, { kind: 'end' }>;
+
+/** Thrown for an entry whose data does not inflate. */
+export class DamagedEntryError extends Error {}
+
+/**
+ * Makes the entry's text, handing each piece to the handlers as it comes (on
+ * the page's own turns, so the page stays responsive between pieces). A
+ * handler that throws stops the making, and the promise rejects with its error.
+ */
+export function readSheetText(entry: ZipEntry, repaired: boolean, handlers: SheetTextHandlers): Promise<SheetTextEnd> {
+  return new Promise((resolve, reject) => {
+    let finished = false;
+    let stop = () => {};
+    const finish = (settle: () => void) => {
+      finished = true;
+      stop();
+      settle();
+    };
+    const receive = (message: SheetTextMessage) => {
+      if (finished) return;
+      try {
+        if (message.kind === 'inflated') handlers.inflated(message.bytes);
+        else if (message.kind === 'text') handlers.text(message.text);
+        else if (message.kind === 'dimension') handlers.dimension();
+        else if (message.kind === 'end') finish(() => resolve(message));
+        else finish(() => reject(new DamagedEntryError()));
+      } catch (error) {
+        finish(() => reject(error));
+      }
+    };
+    const request: SheetTextRequest = { data: entry.data, compression: entry.compression, declaredSize: entry.declaredSize, repaired };
+    if (inflatesOnPage(entry) || typeof Worker === 'undefined') {
+      // After the caller's own code, which sets up what the handlers feed.
+      queueMicrotask(() => makeSheetText(request, receive));
+      return;
+    }
+    const worker = new SheetTextWorker();
+    stop = () => worker.terminate();
+    worker.onmessage = ({ data }: MessageEvent<SheetTextMessage>) => receive(data);
+    // What kills a worker is running out of memory: the text is too large to hold.
+    worker.onerror = () => finish(() => reject(new RangeError('the worksheet text could not be made')));
+    // A copy goes to the worker: the archive's own buffer stays with the page.
+    const data = entry.data.slice();
+    worker.postMessage({ ...request, data }, [data.buffer]);
+  });
+}
