@@ -32,8 +32,10 @@ const SWITCH_ROUNDS = Number(process.env.SWITCH_ROUNDS ?? 20);
 /**
  * In the page: opens each record page from the dashboard (`openRounds` times) and, for reference,
  * leaves the dashboard for the settings page; then walks from one record page to the next
- * (`switchRounds` times). One unmeasured round of each comes first. Each step is timed from the
- * click to the first frame drawn after the page's element has appeared.
+ * (`switchRounds` times). One unmeasured round of each comes first. Every click is made on a page
+ * that has settled (every row drawn: no change for a while), as a user looking at it would make
+ * it. Each step is timed from the click to the first frame drawn after the page's element has
+ * appeared ("shown"), and to the last change of the page before it settles ("filled").
  */
 async function measurePages(openRounds, switchRounds) {
   const PAGES = [
@@ -42,6 +44,7 @@ async function measurePages(openRounds, switchRounds) {
     ['Pazaryerleri', 'marketplaces'],
     ['Ödeme Takvimi', 'calendar'],
   ];
+  const QUIET_MS = 400;
   const frame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
   const until = (test) =>
     new Promise((done) => {
@@ -53,27 +56,50 @@ async function measurePages(openRounds, switchRounds) {
       });
       observer.observe(document, { subtree: true, childList: true });
     });
+  /** The time of the document's last change before it stayed unchanged for QUIET_MS. */
+  const settled = () =>
+    new Promise((done) => {
+      let last = performance.now();
+      const observer = new MutationObserver(() => (last = performance.now()));
+      observer.observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
+      const check = () => {
+        if (performance.now() - last < QUIET_MS) return setTimeout(check, 50);
+        observer.disconnect();
+        done(last);
+      };
+      setTimeout(check, QUIET_MS);
+    });
+  // The longest task the main thread ran, from the click until the page settled.
+  const watchesTasks = PerformanceObserver.supportedEntryTypes.includes('longtask');
+  let longest = 0;
+  if (watchesTasks) new PerformanceObserver((list) => list.getEntries().forEach((task) => (longest = Math.max(longest, task.duration)))).observe({
+    type: 'longtask',
+  });
   const button = (label) => [...document.querySelectorAll('.sidebar .nav-item')].find((b) => b.textContent.includes(label));
   async function go(label, id) {
+    await settled();
+    longest = 0;
     const begun = performance.now();
     button(label).click();
     await until(() => document.querySelector(`[data-tour="${id}"]`) !== null);
     await frame();
-    return performance.now() - begun;
+    const shown = performance.now() - begun;
+    const filled = Math.max(shown, (await settled()) - begun);
+    return { shown, filled, longest: watchesTasks ? longest : undefined };
   }
   const open = Object.fromEntries([...PAGES, ['Ayarlar', 'settings']].map(([, id]) => [id, []]));
   for (let round = 0; round <= openRounds; round++) {
     for (const [label, id] of [...PAGES, ['Ayarlar', 'settings']]) {
       await go('Genel Bakış', 'dashboard');
-      const ms = await go(label, id);
-      if (round > 0) open[id].push(ms);
+      const step = await go(label, id);
+      if (round > 0) open[id].push(step);
     }
   }
   const switches = [];
   for (let round = 0; round <= switchRounds; round++) {
     for (const [label, id] of PAGES) {
-      const ms = await go(label, id);
-      if (round > 0) switches.push(ms);
+      const step = await go(label, id);
+      if (round > 0) switches.push(step);
     }
   }
   return { open, switches };
@@ -147,7 +173,9 @@ const ms = (value) => `${value.toFixed(1)} ms`;
 
 function rows(name, result) {
   if (result.error) throw new Error(`${name}: ${result.error}`);
-  const line = (label, samples) => `${name.padEnd(24)} ${label.padEnd(34)} p50 ${ms(percentile(samples, 50)).padStart(9)}  p95 ${ms(percentile(samples, 95)).padStart(9)}`;
+  const pair = (samples, key) => `${ms(percentile(samples.map((s) => s[key]), 50)).padStart(9)} ${ms(percentile(samples.map((s) => s[key]), 95)).padStart(9)}`;
+  const line = (label, samples) =>
+    `${name.padEnd(24)} ${label.padEnd(34)} shown p50/p95 ${pair(samples, 'shown')}  filled ${pair(samples, 'filled')}  longest task ${samples[0].longest === undefined ? '(not told)' : ms(Math.max(...samples.map((s) => s.longest)))}`;
   return [
     ...Object.entries(result.open).map(([id, samples]) => line(`${id} from the dashboard`, samples)),
     line('switch between record pages', result.switches),

@@ -256,26 +256,35 @@ describe('a card with several statements', () => {
 });
 
 describe('a long list', () => {
-  function manyDebts(count: number): AppState {
+  const DEBTS = 400;
+  function manyDebts(): AppState {
     const state = demoBusiness();
     const [template] = state.dealerDebts;
-    state.dealerDebts = Array.from({ length: count }, (_, i) => ({ ...template, id: `debt-${i}`, description: `Alım ${i + 1}` }));
+    state.dealerDebts = Array.from({ length: DEBTS }, (_, i) => ({ ...template, id: `debt-${i}`, description: `Alım ${i + 1}` }));
     return state;
   }
 
-  it('draws the first rows at once, then the rest as its end comes near', async () => {
-    await openBusiness(session.page, session.origin, manyDebts(95));
+  // The debts are all overdue, so the dashboard's outgoing pane lists them too.
+  it.each([
+    ['Bayiler', '.dealer-debt-card'],
+    ['Ödeme Takvimi', '[data-tour="calendar"] tbody tr'],
+    ['Genel Bakış', '.flow-pane--out tbody tr'],
+  ])('%s ends up with every row, in order, and offers no button for more', async (label, selector) => {
+    await openBusiness(session.page, session.origin, manyDebts());
+    if (label !== 'Genel Bakış') await showPage(session.page, label);
+    const rows = session.page.locator(selector, { hasText: /Alım \d+/ });
+    await expect.poll(() => rows.count(), { timeout: 10_000 }).toBe(DEBTS);
+    expect(await rows.evaluateAll((all) => all.map((row) => row.textContent?.match(/Alım \d+/)?.[0]))).toEqual(
+      Array.from({ length: DEBTS }, (_, i) => `Alım ${i + 1}`),
+    );
+    expect(await session.page.getByRole('button', { name: /daha göster/ }).count()).toBe(0);
+  });
+
+  it('answers a click while its rows are still arriving', async () => {
+    await openBusiness(session.page, session.origin, manyDebts());
     await showPage(session.page, 'Bayiler');
-    const rows = session.page.locator('.dealer-debt-card');
-    expect(await rows.count()).toBe(20);
-    // The end of the list is a button too, for the keyboard and screen readers.
-    await session.page.getByRole('button', { name: '75 kayıt daha göster' }).scrollIntoViewIfNeeded();
-    const next = session.page.getByRole('button', { name: '35 kayıt daha göster' });
-    await next.waitFor();
-    expect(await rows.count()).toBe(60);
-    await next.scrollIntoViewIfNeeded();
-    await session.page.locator('.list-more').waitFor({ state: 'detached' });
-    expect(await rows.count()).toBe(95);
-    expect(await rows.last().locator('.directory-name span').innerText()).toBe('Alım 95');
+    await session.page.getByRole('button', { name: 'ABC Tedarik borcunu düzenle' }).first().click();
+    expect(await session.page.locator('.drawer .drawer-heading small').innerText()).toBe('ABC Tedarik');
+    await expect.poll(() => session.page.locator('.dealer-debt-card').count(), { timeout: 10_000 }).toBe(DEBTS);
   });
 });

@@ -2,11 +2,9 @@ import type { Transaction } from '../engine';
 import type { IsoDay } from '../state/types';
 import { PageHeading } from '../shell/PageHeading';
 import { TransactionTable } from '../shell/TransactionTable';
-import { MoreRows, useGrowingList } from './GrowingList';
 
 /** The payment calendar: every item of the active records in one list by day, completed ones included. */
 export function CalendarPage({ transactions, today }: { transactions: readonly Transaction[]; today: IsoDay }) {
-  const rows = useGrowingList(transactions, 30);
   return (
     <div className="page inner-page" data-tour="calendar">
       <PageHeading
@@ -14,8 +12,7 @@ export function CalendarPage({ transactions, today }: { transactions: readonly T
         title="Ödeme Takvimi"
         description="Kart, bayi ve pazaryeri hareketlerini tek kronolojik listede görün."
       />
-      <TransactionTable transactions={rows.shown} today={today} />
-      <MoreRows remaining={rows.remaining} more={rows.more} shownCount={rows.shown.length} />
+      <TransactionTable transactions={transactions} today={today} />
     </div>
   );
 }

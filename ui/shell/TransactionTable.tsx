@@ -5,6 +5,7 @@ import { formatDay } from '../state/days';
 import type { IsoDay } from '../state/types';
 import { singleClick } from './singleClick';
 import { StatusBadge } from './StatusBadge';
+import { useAllRows } from './useAllRows';
 
 interface TransactionTableProps {
   transactions: readonly Transaction[];
@@ -67,8 +68,12 @@ const TransactionRow = memo(function TransactionRow({
   );
 });
 
+/** A screenful of rows, then at least as many again each frame: a long table is filled in a few frames. */
+const ROW_SLICES = { first: 30, step: 60, growing: true };
+
 /** Transactions in the order given, one row each, with quick completion when offered. */
 export function TransactionTable({ transactions, today, markComplete }: TransactionTableProps) {
+  const rows = useAllRows(transactions, ROW_SLICES);
   return (
     <div className="table-wrap">
       <table>
@@ -85,7 +90,7 @@ export function TransactionTable({ transactions, today, markComplete }: Transact
           </tr>
         </thead>
         <tbody>
-          {transactions.map((row) => (
+          {rows.map((row) => (
             <TransactionRow key={`${row.kind}-${row.id}`} row={row} today={today} markComplete={markComplete} />
           ))}
         </tbody>

@@ -1,8 +1,8 @@
 import { useMemo } from 'react';
 import type { AppState, IsoDay } from '../../state/types';
 import { PageHeading } from '../../shell/PageHeading';
+import { useAllRows } from '../../shell/useAllRows';
 import type { Manage } from '../RecordActions';
-import { MoreRows, useGrowingList } from '../GrowingList';
 import { RecordEmptyState } from '../RecordEmptyState';
 import { cardFigures } from './cardFigures';
 import { CardTile } from './CardTile';
@@ -13,10 +13,13 @@ export interface CardsPageProps {
   manage: Manage;
 }
 
+/** A screenful of card tiles, then as many again each frame. */
+const TILE_SLICES = { first: 8, step: 24 };
+
 /** Every credit card as a tile: its current period, limit use and the history of older statements. */
 export function CardsPage({ state, today, manage }: CardsPageProps) {
   const cards = useMemo(() => cardFigures(state.cards, state.statements, today), [state.cards, state.statements, today]);
-  const tiles = useGrowingList(cards, 8);
+  const tiles = useAllRows(cards, TILE_SLICES);
   return (
     <div className="page inner-page" data-tour="cards">
       <PageHeading
@@ -31,11 +34,10 @@ export function CardsPage({ state, today, manage }: CardsPageProps) {
         />
       )}
       <div className="entity-grid">
-        {tiles.shown.map((figures) => (
+        {tiles.map((figures) => (
           <CardTile key={figures.card.id} figures={figures} today={today} manage={manage} />
         ))}
       </div>
-      <MoreRows remaining={tiles.remaining} more={tiles.more} shownCount={tiles.shown.length} />
     </div>
   );
 }

@@ -1,9 +1,9 @@
 import { useMemo } from 'react';
 import type { AppState, IsoDay } from '../../state/types';
 import { PageHeading } from '../../shell/PageHeading';
+import { useAllRows } from '../../shell/useAllRows';
 import { rateTableOf } from '../figures';
 import type { Manage } from '../RecordActions';
-import { MoreRows, useGrowingList } from '../GrowingList';
 import { RecordEmptyState } from '../RecordEmptyState';
 import { DealerDebtCard } from './DealerDebtCard';
 import { debtFigures, fxTotals } from './dealerFigures';
@@ -15,13 +15,16 @@ export interface DealersPageProps {
   manage: Manage;
 }
 
+/** A screenful of debt cards, then as many again each frame. */
+const DEBT_SLICES = { first: 12, step: 60 };
+
 /** Every debt to a dealer, with the exchange-rate difference of the foreign-currency ones. */
 export function DealersPage({ state, today, manage }: DealersPageProps) {
   const { debts, totals } = useMemo(() => {
     const rates = rateTableOf(state);
     return { debts: debtFigures(state, rates, today), totals: fxTotals(state.dealerDebts, rates) };
   }, [state, today]);
-  const rows = useGrowingList(debts, 20);
+  const rows = useAllRows(debts, DEBT_SLICES);
   return (
     <div className="page inner-page" data-tour="dealers">
       <PageHeading
@@ -37,11 +40,10 @@ export function DealersPage({ state, today, manage }: DealersPageProps) {
         />
       )}
       <div className="directory-list">
-        {rows.shown.map((figures) => (
+        {rows.map((figures) => (
           <DealerDebtCard key={figures.debt.id} figures={figures} today={today} manage={manage} />
         ))}
       </div>
-      <MoreRows remaining={rows.remaining} more={rows.more} shownCount={rows.shown.length} />
     </div>
   );
 }

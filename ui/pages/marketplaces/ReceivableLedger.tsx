@@ -2,7 +2,7 @@ import { formatDay } from '../../state/days';
 import type { IsoDay } from '../../state/types';
 import { Eyebrow } from '../../shell/Eyebrow';
 import { StatusBadge } from '../../shell/StatusBadge';
-import { MoreRows, useGrowingList } from '../GrowingList';
+import { useAllRows } from '../../shell/useAllRows';
 import { firstCharacter, moneyText, relativeDayText } from '../figures';
 import { RecordActions, type Manage } from '../RecordActions';
 import type { LedgerRow } from './marketFigures';
@@ -32,9 +32,12 @@ function LedgerEntry({ row, today, manage }: { row: LedgerRow; today: IsoDay; ma
   );
 }
 
+/** A screenful of ledger rows, then as many again each frame. */
+const LEDGER_SLICES = { first: 16, step: 80 };
+
 /** Every expected payout with its actions; with none, only the title shows. */
 export function ReceivableLedger({ rows, today, manage }: { rows: readonly LedgerRow[]; today: IsoDay; manage: Manage }) {
-  const list = useGrowingList(rows, 20);
+  const shown = useAllRows(rows, LEDGER_SLICES);
   return (
     <section className="record-ledger">
       <div className="section-title">
@@ -44,11 +47,10 @@ export function ReceivableLedger({ rows, today, manage }: { rows: readonly Ledge
         </div>
       </div>
       <div className="record-ledger-list">
-        {list.shown.map((row) => (
+        {shown.map((row) => (
           <LedgerEntry key={row.receivable.id} row={row} today={today} manage={manage} />
         ))}
       </div>
-      <MoreRows remaining={list.remaining} more={list.more} shownCount={list.shown.length} />
     </section>
   );
 }
