@@ -1,5 +1,5 @@
 import { Receipt } from 'lucide-react';
-import type { ReactNode } from 'react';
+import { memo, type ReactNode } from 'react';
 import { DUE_DATE_LABEL } from '../../engine';
 import { formatDay } from '../../state/days';
 import type { CreditCard } from '../../state/types';
@@ -61,7 +61,8 @@ function Usage({ card, current }: { card: CreditCard; current: StatementFigures 
   );
 }
 
-export function CardTile({ figures, today, manage }: { figures: CardFigures; today: string; manage: Manage }) {
+/** Drawn again only when its figures change: adding the next tiles of a long list leaves the drawn ones alone. */
+export const CardTile = memo(function CardTile({ figures, today, manage }: { figures: CardFigures; today: string; manage: Manage }) {
   const { card, current, older } = figures;
   if (!current) return <EmptyCardTile card={card} manage={manage} />;
   return (
@@ -94,4 +95,4 @@ export function CardTile({ figures, today, manage }: { figures: CardFigures; tod
       </div>
     </article>
   );
-}
+});

@@ -1,4 +1,5 @@
 import { CalendarClock } from 'lucide-react';
+import { memo } from 'react';
 import { formatDay } from '../../state/days';
 import type { IsoDay } from '../../state/types';
 import { StatusBadge } from '../../shell/StatusBadge';
@@ -26,7 +27,8 @@ function FxLine({ fx }: { fx: ForeignFigures }) {
   );
 }
 
-export function DealerDebtCard({ figures, today, manage }: { figures: DebtFigures; today: IsoDay; manage: Manage }) {
+/** Drawn again only when its figures change: adding the next rows of a long list leaves the drawn ones alone. */
+export const DealerDebtCard = memo(function DealerDebtCard({ figures, today, manage }: { figures: DebtFigures; today: IsoDay; manage: Manage }) {
   const { debt, dealer } = figures;
   return (
     <article className="dealer-debt-card">
@@ -60,4 +62,4 @@ export function DealerDebtCard({ figures, today, manage }: { figures: DebtFigure
       {figures.fx && <FxLine fx={figures.fx} />}
     </article>
   );
-}
+});

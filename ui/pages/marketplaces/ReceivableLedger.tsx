@@ -1,3 +1,4 @@
+import { memo } from 'react';
 import { formatDay } from '../../state/days';
 import type { IsoDay } from '../../state/types';
 import { Eyebrow } from '../../shell/Eyebrow';
@@ -7,7 +8,8 @@ import { firstCharacter, moneyText, relativeDayText } from '../figures';
 import { RecordActions, type Manage } from '../RecordActions';
 import type { LedgerRow } from './marketFigures';
 
-function LedgerEntry({ row, today, manage }: { row: LedgerRow; today: IsoDay; manage: Manage }) {
+/** Drawn again only when its row changes: adding the next rows of the ledger leaves the drawn ones alone. */
+const LedgerEntry = memo(function LedgerEntry({ row, today, manage }: { row: LedgerRow; today: IsoDay; manage: Manage }) {
   const { receivable, marketplace } = row;
   return (
     <article className="record-ledger-row">
@@ -30,7 +32,7 @@ function LedgerEntry({ row, today, manage }: { row: LedgerRow; today: IsoDay; ma
       <RecordActions kind="receivable" id={receivable.id} subject={marketplace.name} manage={manage} />
     </article>
   );
-}
+});
 
 /** A screenful of ledger rows, then as many again each frame. */
 const LEDGER_SLICES = { first: 16, step: 80 };
