@@ -2,6 +2,12 @@
 // file (-fbdir), which is read every few milliseconds from the launch on. The program has started
 // when the screen first shows what it shows once it has settled (nothing changed for `settleMs`):
 // for Pelvar that is the dashboard with its figures. Both programs are timed the same way.
+//
+// A change no wider than `NARROW_PX` pixels is not counted as a change of what the screen shows:
+// WebKitGTK's overlay scrollbar draws its indicator when a page is first laid out and fades it out
+// over some three seconds after a second's wait, a 5-pixel column that would otherwise hold the
+// settled moment back by four seconds after the figures are on screen (a blinking caret would be
+// the same).
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { existsSync, mkdtempSync, openSync, readSync, closeSync, rmSync, statSync } from 'node:fs';
@@ -9,6 +15,8 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 
 import { sleep, waitUntil } from './timing.mjs';
+
+const NARROW_PX = 16;
 
 /** An X server whose screen can be read as a file. */
 export async function startScreen() {
@@ -42,6 +50,7 @@ export async function timeToSettledScreen(screenFile, launch, { settleMs = 5000,
   let previous = Buffer.alloc(size);
   let current = Buffer.alloc(size);
   readSync(fd, previous, 0, size, 0);
+  const layout = screenLayout(previous);
   const changes = []; // [ms since launch, digest of the screen from then on]
   const started = performance.now();
   const launched = launch();
@@ -52,8 +61,10 @@ export async function timeToSettledScreen(screenFile, launch, { settleMs = 5000,
       readSync(fd, current, 0, size, 0);
       if (!current.equals(previous)) {
         const now = performance.now();
-        changes.push([now - started, createHash('sha1').update(current).digest('hex')]);
-        lastChange = now;
+        if (!isNarrowChange(layout, previous, current)) {
+          changes.push([now - started, createHash('sha1').update(current).digest('hex')]);
+          lastChange = now;
+        }
         [previous, current] = [current, previous];
       }
       await sleep(everyMs);
@@ -63,4 +74,45 @@ export async function timeToSettledScreen(screenFile, launch, { settleMs = 5000,
   }
   const final = changes[changes.length - 1][1];
   return { ms: changes.find(([, digest]) => digest === final)[0], launched };
+}
+
+/** Where the pixels of an XWD screen dump start, and the bytes of a row and of a pixel. */
+function screenLayout(dump) {
+  const headerSize = dump.readUInt32BE(0);
+  const colours = dump.readUInt32BE(19 * 4);
+  return { start: headerSize + colours * 12, height: dump.readUInt32BE(5 * 4), row: dump.readUInt32BE(12 * 4), pixel: dump.readUInt32BE(11 * 4) / 8 };
+}
+
+/** The first index at which `a` and `b` differ, searching [from, to) with native compares (they differ somewhere in it). */
+function firstDifference(a, b, from, to) {
+  let [low, high] = [from, to]; // a and b agree before `low` and differ before `high`
+  while (high - low > 1) {
+    const middle = (low + high) >> 1;
+    if (a.subarray(low, middle).equals(b.subarray(low, middle))) low = middle;
+    else high = middle;
+  }
+  return low;
+}
+
+function lastDifference(a, b, from, to) {
+  let [low, high] = [from, to]; // a and b agree from `high` on and differ from `low` on
+  while (high - low > 1) {
+    const middle = (low + high) >> 1;
+    if (a.subarray(middle, high).equals(b.subarray(middle, high))) high = middle;
+    else low = middle;
+  }
+  return low;
+}
+
+/** Whether every changed pixel between two dumps lies within one column band at most NARROW_PX wide. */
+function isNarrowChange({ start, height, row, pixel }, before, after) {
+  let [left, right] = [Infinity, -Infinity];
+  for (let y = 0; y < height; y++) {
+    const [from, to] = [start + y * row, start + (y + 1) * row];
+    if (before.subarray(from, to).equals(after.subarray(from, to))) continue;
+    left = Math.min(left, Math.floor((firstDifference(before, after, from, to) - from) / pixel));
+    right = Math.max(right, Math.floor((lastDifference(before, after, from, to) - from) / pixel));
+    if (right - left >= NARROW_PX) return false;
+  }
+  return true;
 }

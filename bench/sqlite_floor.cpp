@@ -24,7 +24,7 @@ constexpr const char* kUpsert =
 bool upsert(sqlite3* db, const std::string& text) {
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db, kUpsert, -1, &statement, nullptr) != SQLITE_OK) return false;
-  const bool done = sqlite3_bind_text64(statement, 1, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK &&
+  const bool done = sqlite3_bind_text64(statement, 1, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK &&
                     sqlite3_step(statement) == SQLITE_DONE;
   sqlite3_finalize(statement);
   return done;

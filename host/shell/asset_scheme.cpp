@@ -23,7 +23,9 @@ void finish(WebKitURISchemeRequest* request, std::optional<assets::AssetResponse
     g_error_free(error);
     return;
   }
-  answer_request(request, std::move(answer->bytes), answer->content_type);
+  std::vector<std::string> pieces;
+  pieces.push_back(std::move(answer->bytes));
+  answer_request(request, std::move(pieces), answer->content_type);
 }
 
 void on_request(WebKitURISchemeRequest* request, gpointer data) {
@@ -46,13 +48,18 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
 
 }  // namespace
 
-void answer_request(WebKitURISchemeRequest* request, std::string bytes, const std::string& content_type) {
-  const gsize size = bytes.size();
-  auto* body = new std::string(std::move(bytes));
-  GBytes* held = g_bytes_new_with_free_func(body->data(), size, [](gpointer p) { delete static_cast<std::string*>(p); }, body);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(held);
-  g_bytes_unref(held);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+void answer_request(WebKitURISchemeRequest* request, std::vector<std::string> pieces, const std::string& content_type) {
+  // Each piece is handed over as it is, without joining them into one copy.
+  GInputStream* stream = g_memory_input_stream_new();
+  gint64 size = 0;
+  for (auto& piece : pieces) {
+    size += static_cast<gint64>(piece.size());
+    auto* held = new std::string(std::move(piece));
+    GBytes* bytes = g_bytes_new_with_free_func(held->data(), held->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, held);
+    g_memory_input_stream_add_bytes(G_MEMORY_INPUT_STREAM(stream), bytes);
+    g_bytes_unref(bytes);
+  }
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
   g_object_unref(stream);
   webkit_uri_scheme_response_set_status(response, 200, nullptr);
   webkit_uri_scheme_response_set_content_type(response, content_type.c_str());

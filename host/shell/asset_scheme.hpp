@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assets/embedded_assets.hpp"
 #include "shell/worker_pool.hpp"
@@ -27,7 +28,8 @@ using BridgeRoute = std::function<void(WebKitURISchemeRequest*)>;
 void serve_assets(WebKitWebContext* web, std::shared_ptr<const assets::EmbeddedAssetTable> table, WorkerPool& pool,
                   BridgeRoute bridge);
 
-// Finishes a request with status 200, the bytes and their content type; on the main thread.
-void answer_request(WebKitURISchemeRequest* request, std::string bytes, const std::string& content_type);
+// Finishes a request with status 200, the bytes (the pieces one after the other) and their content
+// type; on the main thread.
+void answer_request(WebKitURISchemeRequest* request, std::vector<std::string> pieces, const std::string& content_type);
 
 }  // namespace pelvar::shell

@@ -7,9 +7,12 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <vector>
+
+#include "shell/large_text.hpp"
 
 namespace pelvar::shell {
 
@@ -58,14 +61,24 @@ bool within_limits(std::string_view line, int max_depth, std::size_t max_values)
   return true;
 }
 
-// GLib's check refuses NUL bytes, which a text may hold; check the runs between them.
+// Whether `text` is valid UTF-8; NUL bytes are allowed (GLib's check refuses them). ASCII is
+// skipped eight bytes at a time, so a payload of tens of megabytes is checked in milliseconds;
+// each run of bytes of 0x80 and above holds whole characters and goes to GLib's check.
 bool is_utf8(std::string_view text) {
-  while (!text.empty()) {
-    const std::size_t nul = text.find('\0');
-    const std::string_view run = text.substr(0, nul);
-    if (!run.empty() && !g_utf8_validate_len(run.data(), run.size(), nullptr)) return false;
-    if (nul == std::string_view::npos) break;
-    text.remove_prefix(nul + 1);
+  constexpr std::uint64_t high_bits = 0x8080808080808080ULL;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  std::size_t at = 0;
+  while (at < size) {
+    for (std::uint64_t word = 0; at + sizeof word <= size; at += sizeof word) {
+      std::memcpy(&word, bytes + at, sizeof word);
+      if ((word & high_bits) != 0) break;
+    }
+    while (at < size && bytes[at] < 0x80) ++at;
+    std::size_t end = at;
+    while (end < size && bytes[end] >= 0x80) ++end;
+    if (end > at && !g_utf8_validate_len(text.data() + at, end - at, nullptr)) return false;
+    at = end;
   }
   return true;
 }
@@ -100,7 +113,7 @@ std::optional<std::string> put_texts_back(json& value, std::vector<std::optional
 // The answer's side of the placeholders: moves every text longer than kLongTextChars bytes into
 // `tail`, in the order met, leaving U+0000 and its index; a short text beginning with U+0000 gets
 // one more in front.
-void take_texts_out(json& value, std::vector<std::size_t>& sizes, std::string& tail) {
+void take_texts_out(json& value, std::vector<std::size_t>& sizes, std::vector<std::string>& tail) {
   if (value.is_structured()) {
     for (auto& item : value) take_texts_out(item, sizes, tail);
     return;
@@ -109,29 +122,37 @@ void take_texts_out(json& value, std::vector<std::size_t>& sizes, std::string& t
   auto& text = value.get_ref<std::string&>();
   if (text.size() > kLongTextChars) {
     sizes.push_back(text.size());
-    tail += text;
+    tail.push_back(std::move(text));
     text = std::string(1, '\0') + std::to_string(sizes.size() - 1);
   } else if (!text.empty() && text[0] == '\0') {
     text.insert(0, 1, '\0');
   }
 }
 
-std::variant<BridgeBody, BodyRefusal> read_arguments(const json& sizes, json args, std::string_view tail) {
+// The tail is the body from `tail_start` on. The last text, when it runs to the body's end (the
+// payload of a save does), takes the body's own bytes, moved down over the line, instead of a
+// copy of them.
+std::variant<BridgeBody, BodyRefusal> read_arguments(const json& sizes, json args, std::string body, std::size_t tail_start) {
   if (!sizes.is_array()) return BodyRefusal{"the texts' sizes are missing"};
   std::vector<std::optional<std::string>> texts;
   texts.reserve(sizes.size());
+  std::size_t left = body.size() - tail_start;  // bytes of the tail no text has taken yet
   for (const auto& size : sizes) {
-    if (!size.is_number_unsigned() || size.get<std::uint64_t>() > tail.size()) {
+    if (!size.is_number_unsigned() || size.get<std::uint64_t>() > left) {
       return BodyRefusal{"a text's size does not fit the body"};
     }
     const auto length = static_cast<std::size_t>(size.get<std::uint64_t>());
-    const std::string_view text = tail.substr(0, length);
-    if (text.size() != length) return BodyRefusal{"a text's size does not fit the body"};
-    if (!is_utf8(text)) return BodyRefusal{"a text is not valid UTF-8"};
-    texts.emplace_back(std::string(text));
-    tail.remove_prefix(length);
+    const std::size_t at = body.size() - left;
+    if (!is_utf8(std::string_view(body).substr(at, length))) return BodyRefusal{"a text is not valid UTF-8"};
+    if (length == left && &size == &sizes.back()) {
+      body.erase(0, at);
+      texts.emplace_back(std::move(body));
+    } else {
+      texts.emplace_back(body.substr(at, length));
+    }
+    left -= length;
   }
-  if (!tail.empty()) return BodyRefusal{"the body is longer than its texts"};
+  if (left != 0) return BodyRefusal{"the body is longer than its texts"};
   if (auto refusal = put_texts_back(args, texts)) return BodyRefusal{*refusal};
   for (const auto& text : texts) {
     if (text) return BodyRefusal{"a text that no argument refers to"};
@@ -303,24 +324,32 @@ std::optional<std::string> decode_command_header(const char* value) {
   return out;
 }
 
-std::variant<std::string, BodyRefusal> read_body_stream(GInputStream* stream, std::size_t expected, std::size_t limit) {
+std::variant<std::string, BodyRefusal> read_body_stream(GInputStream* stream, std::size_t limit) {
   std::string out;
   if (stream == nullptr) return out;
-  out.reserve(std::min(expected, limit) + 1);
-  constexpr std::size_t step = std::size_t{4} << 20;
+  // WebKit announces no size. The room grows fourfold, each time in memory that may take huge
+  // pages, so that a body of tens of megabytes is copied a few times at memory speed rather than
+  // mapped afresh page by page.
+  constexpr std::size_t first_room = std::size_t{64} << 10;
   for (;;) {
+    if (out.size() == out.capacity() || out.capacity() < first_room) {
+      std::string larger = text_with_room(std::max(first_room, std::min(out.capacity() * 4, limit + 1)));
+      larger += out;
+      out.swap(larger);
+    }
     const std::size_t held = out.size();
-    if (held > limit) return BodyRefusal{"the request is larger than " + std::to_string(limit >> 20) + " MiB"};
-    out.resize(held + std::min(step, limit + 1 - held));
+    out.resize(std::min(out.capacity(), limit + 1));
     GError* error = nullptr;
-    const gssize got = g_input_stream_read(stream, out.data() + held, out.size() - held, nullptr, &error);
-    if (got < 0) {
+    gsize got = 0;
+    if (!g_input_stream_read_all(stream, out.data() + held, out.size() - held, &got, nullptr, &error)) {
       BodyRefusal refusal{std::string("the request could not be read: ") + (error != nullptr ? error->message : "")};
       g_clear_error(&error);
       return refusal;
     }
-    out.resize(held + static_cast<std::size_t>(got));
-    if (got == 0) return out;
+    const bool ended = held + got < out.size();
+    out.resize(held + got);
+    if (out.size() > limit) return BodyRefusal{"the request is larger than " + std::to_string(limit >> 20) + " MiB"};
+    if (ended) return out;
   }
 }
 
@@ -344,24 +373,27 @@ std::variant<BridgeBody, BodyRefusal> read_bridge_body(std::string body) {
   }
   const auto args = head.find("args");
   if (args == head.end()) return BodyRefusal{"the arguments are missing"};
-  return read_arguments(head.value("texts", json()), std::move(*args),
-                        std::string_view(body).substr(line_end + 1));
+  return read_arguments(head.value("texts", json()), std::move(*args), std::move(body), line_end + 1);
 }
 
-std::string reply_envelope(InvokeResponse response) {
+std::vector<std::string> reply_envelope(InvokeResponse response) {
+  std::vector<std::string> pieces(1);
   switch (response.kind) {
     case InvokeResponse::Kind::Json: {
       std::vector<std::size_t> sizes;
-      std::string tail;
-      take_texts_out(response.value, sizes, tail);
-      return dump(json{{"ok", true}, {"texts", sizes}, {"value", std::move(response.value)}}) + '\n' + tail;
+      take_texts_out(response.value, sizes, pieces);
+      pieces.front() = dump(json{{"ok", true}, {"texts", sizes}, {"value", std::move(response.value)}}) + '\n';
+      return pieces;
     }
     case InvokeResponse::Kind::Bytes:
-      return dump(json{{"ok", true}, {"bytes", response.bytes.size()}}) + '\n' + response.bytes;
+      pieces.front() = dump(json{{"ok", true}, {"bytes", response.bytes.size()}}) + '\n';
+      pieces.push_back(std::move(response.bytes));
+      return pieces;
     case InvokeResponse::Kind::Error:
       break;
   }
-  return dump(json{{"ok", false}, {"error", response.error}}) + '\n';
+  pieces.front() = dump(json{{"ok", false}, {"error", response.error}}) + '\n';
+  return pieces;
 }
 
 }  // namespace pelvar::shell

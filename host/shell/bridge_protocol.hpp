@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include <gio/gio.h>
 
@@ -70,11 +71,9 @@ struct BodyRefusal {
   std::string reason;
 };
 
-// The whole body from its stream (which may be null: no body), read in large steps; refused as
-// soon as it passes `limit` bytes or fails to read. `expected` (the announced size, 0 when
-// unknown) only sizes the first allocation. Blocks: call on a worker.
-std::variant<std::string, BodyRefusal> read_body_stream(GInputStream* stream, std::size_t expected,
-                                                        std::size_t limit = kMaxBodyBytes);
+// The whole body from its stream (which may be null: no body); refused as soon as it passes
+// `limit` bytes or fails to read. Blocks: call on a worker.
+std::variant<std::string, BodyRefusal> read_body_stream(GInputStream* stream, std::size_t limit = kMaxBodyBytes);
 
 // Reads one request body (already known to be at most kMaxBodyBytes). Refuses a body without its
 // line, a line over kMaxLineBytes, nested deeper than kMaxArgsDepth inside `args` or holding
@@ -87,6 +86,8 @@ std::variant<BridgeBody, BodyRefusal> read_bridge_body(std::string body);
 // {"ok":true,"texts":[n, …],"value":…} with the value's long texts in the tail and placeholders
 // in their places, {"ok":true,"bytes":n} with the raw bytes in the tail, or {"ok":false,"error":"…"}
 // with no tail. Text in the line that is not valid UTF-8 is repaired rather than failing the reply.
-std::string reply_envelope(InvokeResponse response);
+// The body comes in pieces to be sent one after the other: the line with its line feed, then each
+// long text (or the bytes) moved out of the answer, never copied.
+std::vector<std::string> reply_envelope(InvokeResponse response);
 
 }  // namespace pelvar::shell

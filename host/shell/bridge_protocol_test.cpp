@@ -119,19 +119,27 @@ TEST(BridgeBody, RefusesWhatItCannotReadWithinLimits) {
 }
 
 TEST(BridgeBody, ReadsTheWholeStreamUpToItsLimit) {
-  const auto read = [](std::string bytes, std::size_t limit) {
+  const auto read = [](const std::string& bytes, std::size_t limit) {
     GBytes* held = g_bytes_new(bytes.data(), bytes.size());
     GInputStream* stream = g_memory_input_stream_new_from_bytes(held);
     g_bytes_unref(held);
-    auto out = read_body_stream(stream, 0, limit);
+    auto out = read_body_stream(stream, limit);
     g_object_unref(stream);
     return out;
   };
-  const std::string big(std::size_t{9} << 20, 'x');  // more than one step of reading
-  EXPECT_EQ(std::get<std::string>(read(big, big.size())), big);
-  EXPECT_EQ(std::get<std::string>(read("", 0)), "");
+  // Sizes on either side of the reader's steps of room (64 KiB, growing fourfold) and far past them.
+  for (const std::size_t size : {std::size_t{1}, std::size_t{65535}, std::size_t{65536}, std::size_t{65537},
+                                 std::size_t{262144}, std::size_t{9} << 20}) {
+    std::string bytes(size, 'x');
+    bytes.back() = 'y';
+    EXPECT_EQ(std::get<std::string>(read(bytes, size)), bytes) << size;
+    EXPECT_EQ(std::get<std::string>(read(bytes, size + 1)), bytes) << size;
+    EXPECT_TRUE(std::holds_alternative<BodyRefusal>(read(bytes, size - 1))) << size;
+  }
+  const std::string big(std::size_t{9} << 20, 'x');
   EXPECT_EQ(std::get<BodyRefusal>(read(big, big.size() - 1)).reason, "the request is larger than 8 MiB");
-  EXPECT_EQ(std::get<std::string>(read_body_stream(nullptr, 0)), "");
+  EXPECT_EQ(std::get<std::string>(read("", 0)), "");
+  EXPECT_EQ(std::get<std::string>(read_body_stream(nullptr)), "");
 }
 
 TEST(BridgeProtocol, DecodesTheCommandKeyEveryCharacterIntact) {
@@ -163,7 +171,8 @@ TEST(BridgeProtocol, FramesEveryAnswerAsTheRequestsAre) {
       {InvokeResponse::fail("bad \xff path"), json::parse("{\"ok\":false,\"error\":\"bad \xef\xbf\xbd path\"}"), ""},
   };
   for (const auto& c : cases) {
-    const std::string framed = reply_envelope(c.response);
+    std::string framed;
+    for (const auto& piece : reply_envelope(c.response)) framed += piece;
     const std::size_t end = framed.find('\n');
     ASSERT_NE(end, std::string::npos);
     EXPECT_EQ(json::parse(framed.substr(0, end)), c.line) << c.line.dump();

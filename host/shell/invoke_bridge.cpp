@@ -116,14 +116,13 @@ void InvokeBridge::handle(WebKitURISchemeRequest* request) {
 
   auto passed = std::get<config::PassedRequest>(decision);
   Plugin* plugin = find_plugin(passed.service);
-  const auto expected = static_cast<std::size_t>(std::max<goffset>(0, soup_message_headers_get_content_length(headers)));
   GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
-  pool_.run([plugin, passed = std::move(passed), command_key = *command_key, body, expected, respond]() mutable {
+  pool_.run([plugin, passed = std::move(passed), command_key = *command_key, body, respond]() mutable {
     // The one boundary where a failure of reading or of the service becomes the plain failure text.
     try {
       const std::unique_ptr<GInputStream, void (*)(GInputStream*)> stream(
           body, [](GInputStream* done) { on_main_thread([done] { g_object_unref(done); }); });
-      auto read = read_request(read_body_stream(body, expected), command_key);
+      auto read = read_request(read_body_stream(body), command_key);
       if (auto* refusal = std::get_if<std::string>(&read)) return respond(InvokeResponse::fail(std::move(*refusal)));
       auto& carried = std::get<BridgeBody>(read);
       plugin->invoke({std::move(passed.command), std::move(carried.args), carried.has_raw_body,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "services/sql/connection.hpp"
+#include "shell/large_text.hpp"
 
 namespace pelvar::services::sql {
 namespace {
@@ -39,9 +40,15 @@ Error bind_value(sqlite3_stmt* stmt, int index, const json& value) {
   } else if (value.is_number_float()) {
     rc = sqlite3_bind_double(stmt, index, value.get<double>());
   } else {
-    // Texts as they are; lists and objects as their JSON text.
-    const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-    rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    // Texts as they are, bound in place (the values outlive the statement); lists and objects as
+    // their JSON text, which SQLite copies.
+    if (value.is_string()) {
+      const auto& text = value.get_ref<const std::string&>();
+      rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    } else {
+      const std::string text = value.dump();
+      rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
   }
   if (rc != SQLITE_OK) return last_error(sqlite3_db_handle(stmt));
   return std::nullopt;
@@ -105,7 +112,9 @@ std::string column_type(sqlite3_stmt* stmt, int column) {
 
 std::string column_text(sqlite3_stmt* stmt, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-  return {text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))};
+  std::string out = shell::text_with_room(static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+  out.append(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+  return out;
 }
 
 // The JSON form of one value, by the column's type; an SQL NULL is null in a column of any known

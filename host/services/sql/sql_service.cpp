@@ -50,9 +50,11 @@ bool holds_other_entry(const std::filesystem::path& file) {
   return got != static_cast<ssize_t>(header.size()) || std::string_view(start.data(), start.size()) != header;
 }
 
-json values_argument(const json& args) {
+// The request's own values, never a copy: a save's value is the whole payload.
+const json& values_argument(const json& args) {
+  static const json none = json::array();
   const auto found = args.find("values");
-  return found == args.end() || found->is_null() ? json::array() : *found;
+  return found == args.end() || found->is_null() ? none : *found;
 }
 
 }  // namespace
@@ -154,7 +156,7 @@ Outcome<json> SqlService::select(const json& args) {
   if (!pool.succeeded()) return Outcome<json>::fail(pool.error);
   const Outcome<std::string> query = text_argument(args, "query");
   if (!query.succeeded()) return Outcome<json>::fail(query.error);
-  const json values = values_argument(args);
+  const json& values = values_argument(args);
   return (*pool.value)->with_connection<json>([&](sqlite3* db) {
     return sql::select(db, *query.value, values);
   });
@@ -165,7 +167,7 @@ Outcome<json> SqlService::execute(const json& args) {
   if (!pool.succeeded()) return Outcome<json>::fail(pool.error);
   const Outcome<std::string> query = text_argument(args, "query");
   if (!query.succeeded()) return Outcome<json>::fail(query.error);
-  const json values = values_argument(args);
+  const json& values = values_argument(args);
   return (*pool.value)->with_connection<json>([&](sqlite3* db) {
     const Outcome<ExecuteResult> done = sql::execute(db, *query.value, values);
     if (!done.succeeded()) return Outcome<json>::fail(done.error);
