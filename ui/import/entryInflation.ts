@@ -1,34 +1,62 @@
-// Inflating one archive entry whole: a small one at once on the page, a
-// large one in a worker, so that a big or hostile workbook never freezes the
-// page. (The first worksheet is read in pieces instead: see sheetText.)
+// Inflating an archive entry without ever freezing the page: on the page
+// only as much as is a moment's work, anything larger in a worker.
 //
 // An entry is never longer than the size its archive declares: one that
 // inflates past it is cut short there (and its XML then fails to parse), so a
-// size the archive understates can never fill memory.
+// size the archive understates can never fill memory or keep the inflater busy.
 
-import { inflate, inflateSync } from 'fflate';
+import { Inflate, inflate } from 'fflate';
 import type { ZipEntry } from './zipDirectory';
 
 const STORED = 0;
-// Inflating never writes more than about 1032 bytes for each byte of data,
-// whatever size the archive declares: 64 KiB of data is a moment's work on
-// the page, and below these sizes a worker costs more than it saves.
-const PAGE_DATA_BYTES = 64 * 1024;
-const PAGE_INFLATED_BYTES = 512 * 1024;
+// Inflating never writes more than about 1032 bytes for each byte of data:
+// 64 KiB of data is a moment's work whatever size the archive declares.
+const SMALL_DATA_BYTES = 64 * 1024;
+const SMALL_INFLATED_BYTES = 512 * 1024;
+// Inflated on the page, in pieces that stop at the declared size: a moment's work.
+const PAGE_INFLATED_BYTES = 16 * 1024 * 1024;
+const PAGE_INPUT_PIECE_BYTES = 16 * 1024;
 
-/** Whether an entry is inflated on the page rather than in a worker. */
-export function inflatesOnPage({ compression, declaredSize, data }: ZipEntry): boolean {
-  return compression === STORED ? data.length < PAGE_INFLATED_BYTES : data.length < PAGE_DATA_BYTES && declaredSize < PAGE_INFLATED_BYTES;
+/** Whether an entry is small enough to be inflated, and its text made, on the page in one go. */
+export function isSmallEntry({ compression, declaredSize, data }: ZipEntry): boolean {
+  return compression === STORED ? data.length < SMALL_INFLATED_BYTES : data.length < SMALL_DATA_BYTES && declaredSize < SMALL_INFLATED_BYTES;
+}
+
+/**
+ * Inflates the data a piece of `inputBytes` at a time, giving the bytes up to
+ * the declared size and stopping there. Throws on damaged data.
+ */
+export function inflateInPieces(data: Uint8Array, declaredSize: number, inputBytes: number, take: (bytes: Uint8Array) => void): void {
+  let room = declaredSize;
+  let full = false;
+  const inflater = new Inflate((piece) => {
+    const kept = piece.subarray(0, room);
+    room -= kept.length;
+    full = kept.length < piece.length;
+    if (kept.length > 0) take(kept);
+  });
+  for (let at = 0; at < data.length && !full; at += inputBytes) {
+    inflater.push(data.subarray(at, at + inputBytes), at + inputBytes >= data.length);
+  }
 }
 
 /** The entry's bytes, whole. Rejects with the inflater's error on damaged data. */
 export function inflateEntry(entry: ZipEntry): Promise<Uint8Array> {
-  if (entry.compression === STORED) return Promise.resolve(entry.data);
-  if (inflatesOnPage(entry)) {
-    return new Promise((resolve) => resolve(inflateSync(entry.data, { out: new Uint8Array(entry.declaredSize) })));
+  const { compression, declaredSize, data } = entry;
+  if (compression === STORED) return Promise.resolve(data);
+  if (declaredSize < PAGE_INFLATED_BYTES) {
+    return new Promise((resolve) => {
+      const out = new Uint8Array(declaredSize);
+      let length = 0;
+      inflateInPieces(data, declaredSize, PAGE_INPUT_PIECE_BYTES, (piece) => {
+        out.set(piece, length);
+        length += piece.length;
+      });
+      resolve(out.subarray(0, length));
+    });
   }
   return new Promise((resolve, reject) => {
     // A copy goes to the worker: the archive's own buffer stays with the page.
-    inflate(entry.data.slice(), { size: entry.declaredSize, consume: true }, (error, bytes) => (error ? reject(error) : resolve(bytes)));
+    inflate(data.slice(), { size: declaredSize, consume: true }, (error, bytes) => (error ? reject(error) : resolve(bytes)));
   });
 }

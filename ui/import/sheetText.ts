@@ -4,7 +4,7 @@
 // parses while the rest of the text is still being made, and never freezes
 // on a big or hostile entry.
 
-import { Inflate } from 'fflate';
+import { inflateInPieces } from './entryInflation';
 import { SheetDimensionRepair } from './sheetDimension';
 
 export interface SheetTextRequest {
@@ -59,7 +59,7 @@ export function makeSheetText({ data, compression, declaredSize, repaired }: She
 
   try {
     if (compression === STORED) takeBytes(data);
-    else inflateInPieces(data, declaredSize, takeBytes);
+    else inflateInPieces(data, declaredSize, INPUT_PIECE_BYTES, takeBytes);
   } catch {
     send({ kind: 'damaged' });
     return;
@@ -72,19 +72,4 @@ export function makeSheetText({ data, compression, declaredSize, repaired }: She
     cellOutside = true;
   }
   send({ kind: 'end', end: cellOutside ? undefined : end, cellOutside });
-}
-
-/** Inflates the data a piece at a time, giving the bytes up to the declared size and stopping there. */
-function inflateInPieces(data: Uint8Array, declaredSize: number, take: (bytes: Uint8Array) => void): void {
-  let room = declaredSize;
-  let full = false;
-  const inflater = new Inflate((piece) => {
-    const kept = piece.subarray(0, room);
-    room -= kept.length;
-    full = kept.length < piece.length;
-    if (kept.length > 0) take(kept);
-  });
-  for (let at = 0; at < data.length && !full; at += INPUT_PIECE_BYTES) {
-    inflater.push(data.subarray(at, at + INPUT_PIECE_BYTES), at + INPUT_PIECE_BYTES >= data.length);
-  }
 }

@@ -2,7 +2,7 @@
 // large entry, so the page parses each piece while the next is being made; on
 // the page for a small one, or where there are no workers (Node).
 
-import { inflatesOnPage } from './entryInflation';
+import { isSmallEntry } from './entryInflation';
 import { makeSheetText, type SheetTextMessage, type SheetTextRequest } from './sheetText';
 import SheetTextWorker from './sheetTextWorker?worker&inline';
 import type { ZipEntry } from './zipDirectory';
@@ -45,7 +45,7 @@ export function readSheetText(entry: ZipEntry, repaired: boolean, handlers: Shee
       }
     };
     const request: SheetTextRequest = { data: entry.data, compression: entry.compression, declaredSize: entry.declaredSize, repaired };
-    if (inflatesOnPage(entry) || typeof Worker === 'undefined') {
+    if (isSmallEntry(entry) || typeof Worker === 'undefined') {
       // After the caller's own code, which sets up what the handlers feed.
       queueMicrotask(() => makeSheetText(request, receive));
       return;
