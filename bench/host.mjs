@@ -108,7 +108,21 @@ export async function startHostDriver(display, automatedBinary) {
       },
       stop: async () => {
         await webdriver(base, 'DELETE', route).catch(() => undefined);
-        await waitUntil('the host to end', () => processesWithEnvironment(`XDG_DATA_HOME=${dataHome}`).length === 0, 15_000, 50);
+        const left = () => processesWithEnvironment(`XDG_DATA_HOME=${dataHome}`);
+        try {
+          await waitUntil('the host to end', () => left().length === 0, 15_000, 50);
+        } catch {
+          // A window still busy with a large page may outlast the wait; its processes are this
+          // run's own (found by their data folder), so they are ended instead of holding the run.
+          for (const pid of left()) {
+            try {
+              process.kill(pid, 'SIGKILL');
+            } catch {
+              // Ended meanwhile.
+            }
+          }
+          await waitUntil('the host to be ended', () => left().length === 0, 5_000, 50);
+        }
       },
     };
   }
