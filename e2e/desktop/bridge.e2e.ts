@@ -58,6 +58,20 @@ describe('invoke bridge', () => {
     expect(answer).toEqual([{ a: texts[0], b: texts[1], c: texts[2] }]);
   });
 
+  it('carries a text of several parts unchanged, and drops a part without the invoke key', async () => {
+    const result = await host.run<{ same: boolean; length: number; keyless: string }>(`
+      // A surrogate pair straddles the end of the first part's slice.
+      const text = 'a'.repeat(4 * 2 ** 20 - 1) + '😀' + 'ğ'.repeat(2 ** 20) + '\u0000son';
+      const [row] = await window.__PELVAR_BRIDGE__.invoke('plugin:sql|select', { db: 'sqlite:pelvar.db', query: 'SELECT $1 AS t', values: [text] });
+      const keyless = await fetch('pelvar://localhost/.pelvar/invoke', {
+        method: 'POST',
+        headers: { 'Pelvar-Command': 'plugin%3Asql%7Cselect', 'Pelvar-Part': '0123456789abcdef0123456789abcdef/0' },
+        body: new Uint8Array(16),
+      }).then(() => 'answered', () => 'dropped');
+      return { same: row.t === text, length: row.t.length, keyless };`);
+    expect(result).toEqual({ same: true, length: 5 * 2 ** 20 + 5, keyless: 'dropped' });
+  });
+
   it('refuses hostile or unreadable arguments with a clear text and keeps answering', async () => {
     const db = 'sqlite:pelvar.db';
     const answers = await host.run<Record<string, unknown>>(

@@ -21,6 +21,7 @@
 #include "shell/asset_scheme.hpp"
 #include "shell/automation.hpp"
 #include "shell/bridge_protocol.hpp"
+#include "shell/heartbeat.hpp"
 #include "shell/invoke_bridge.hpp"
 #include "shell/main_window.hpp"
 #include "shell/test_network.hpp"
@@ -177,6 +178,9 @@ int App::run() {
     return G_SOURCE_REMOVE;
   }, self.main.window);
 
+#ifdef PELVAR_TEST_HOOKS
+  start_heartbeat();
+#endif
   gtk_main();
   // Commands already handed to the pool (a save the page sent just before the window closed)
   // still run to their end before any service shuts down, but the window is gone, so a command

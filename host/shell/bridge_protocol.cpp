@@ -202,11 +202,13 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
   var endpoint = )JS" + dump(std::string(endpoint)) + R"JS(;
   var LONG_TEXT = )JS" + std::to_string(kLongTextChars) + R"JS(;
   var MAX_BODY = )JS" + std::to_string(kMaxBodyBytes) + R"JS(;
+  var PART_CHARS = )JS" + std::to_string(kPartChars) + R"JS(;
   var post = window.fetch.bind(window);
   var stringify = JSON.stringify;
   var parse = JSON.parse;
   var encoder = new TextEncoder();
   var decoder = new TextDecoder();
+  var random = crypto.getRandomValues.bind(crypto);
   // The answer's texts back in the places of their placeholders; a key such as "__proto__" is
   // defined, never assigned.
   function putBack(value, texts) {
@@ -257,13 +259,11 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     for (var j = 0, at = 0; j < parts.length; at += parts[j].length, j++) out.set(parts[j], at);
     return out;
   }
-  // One JSON line, a line feed, then the tail: long texts as their UTF-8 bytes, or the raw body.
-  function body(cmd, payload, options) {
-    if (payload instanceof Uint8Array) {
-      return joined([encoder.encode(stringify({ headers: (options && options.headers) || {} }) + '\n'), payload]);
-    }
+  // The arguments' JSON text with every long text taken out and left in its place as U+0000 and
+  // its index.
+  function framedArguments(cmd, payload) {
     var texts = [];
-    var sizes = [];
+    var chars = 0;
     var tooLarge = refusal(cmd, 'the request is larger than )JS" + std::to_string(kMaxBodyBytes >> 20) + R"JS( MiB');
     var args = stringify(payload === undefined ? {} : payload, function (name, value) {
       if (typeof value === 'bigint') throw refusal(cmd, 'a BigInt cannot be carried; send it as a number or a text');
@@ -271,38 +271,87 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
       if (!value.isWellFormed()) throw refusal(cmd, 'a text holds a lone surrogate');
       if (value.length > LONG_TEXT) {
         // A text's UTF-8 form is never shorter than its length: refuse before encoding it.
-        if (value.length > MAX_BODY) throw tooLarge;
-        var bytes = encoder.encode(value);
-        texts.push(bytes);
-        sizes.push(bytes.length);
+        chars += value.length;
+        if (chars > MAX_BODY) throw tooLarge;
+        texts.push(value);
         return '\u0000' + (texts.length - 1);
       }
       return value.charAt(0) === '\u0000' ? '\u0000' + value : value;
     });
     if (args === undefined) throw refusal(cmd, 'not JSON data');
-    if (sizes.reduce(function (sum, size) { return sum + size; }, args.length) > MAX_BODY) throw tooLarge;
-    return joined([encoder.encode('{"texts":' + stringify(sizes) + ',"args":' + args + '}\n')].concat(texts));
+    return { args: args, texts: texts, chars: chars, tooLarge: tooLarge };
+  }
+  function lineOf(framed, sizes) {
+    if (sizes.reduce(function (sum, size) { return sum + size; }, framed.args.length) > MAX_BODY) throw framed.tooLarge;
+    return encoder.encode('{"texts":' + stringify(sizes) + ',"args":' + framed.args + '}\n');
+  }
+  function transferName() {
+    var bytes = random(new Uint8Array(16));
+    var name = '';
+    for (var i = 0; i < bytes.length; i++) name += (bytes[i] < 16 ? '0' : '') + bytes[i].toString(16);
+    return name;
+  }
+  // The long texts in parts, each sent as soon as it is encoded (WebKit carries it while the next
+  // is encoded), then the line as the final request, whose answer is the command's.
+  function sendInParts(framed, send) {
+    var name = transferName();
+    var sizes = [];
+    var sent = [];
+    var pending = [];
+    var held = 0;
+    function flush() {
+      sent.push(send(pending.length === 1 ? pending[0] : joined(pending), [)JS" + dump(std::string(kPartHeader)) + R"JS(, name + '/' + sent.length]));
+      pending = [];
+      held = 0;
+    }
+    for (var i = 0; i < framed.texts.length; i++) {
+      var text = framed.texts[i];
+      sizes.push(0);
+      for (var from = 0; from < text.length;) {
+        var to = Math.min(text.length, from + PART_CHARS - held);
+        // A slice never ends between the two halves of a surrogate pair: it takes both.
+        var last = text.charCodeAt(to - 1);
+        if (to < text.length && last >= 0xd800 && last <= 0xdbff) to += 1;
+        var bytes = encoder.encode(text.slice(from, to));
+        sizes[i] += bytes.length;
+        pending.push(bytes);
+        held += to - from;
+        if (held >= PART_CHARS) flush();
+        from = to;
+      }
+    }
+    if (pending.length > 0) flush();
+    var line = lineOf(framed, sizes);
+    return Promise.all(sent).then(function () {
+      return send(line, [)JS" + dump(std::string(kPartsHeader)) + R"JS(, name + '/' + sent.length]);
+    });
   }
   function invoke(cmd, payload, options) {
     cmd = String(cmd);
-    var request;
+    var silent = 'The desktop host did not answer ' + cmd;
+    function send(body, label) {
+      var headers = { )JS" + dump(std::string(kInvokeKeyHeader)) + R"JS(: key, )JS" + dump(std::string(kCommandHeader)) + R"JS(: encodeURIComponent(cmd) };
+      if (label) headers[label[0]] = label[1];
+      return post(endpoint, { method: 'POST', headers: headers, body: body }).then(function (response) {
+        return response.arrayBuffer();
+      }).then(function (buffer) {
+        return answerOf(new Uint8Array(buffer), silent);
+      }, function () {
+        throw silent;
+      });
+    }
     try {
-      request = {
-        method: 'POST',
-        headers: { )JS" + dump(std::string(kInvokeKeyHeader)) + R"JS(: key, )JS" + dump(std::string(kCommandHeader)) + R"JS(: encodeURIComponent(cmd) },
-        body: body(cmd, payload, options)
-      };
+      // One JSON line, a line feed, then the tail: long texts as their UTF-8 bytes, or the raw body.
+      if (payload instanceof Uint8Array) {
+        return send(joined([encoder.encode(stringify({ headers: (options && options.headers) || {} }) + '\n'), payload]));
+      }
+      var framed = framedArguments(cmd, payload);
+      if (framed.chars > PART_CHARS) return sendInParts(framed, send);
+      var texts = framed.texts.map(function (text) { return encoder.encode(text); });
+      return send(joined([lineOf(framed, texts.map(function (bytes) { return bytes.length; }))].concat(texts)));
     } catch (error) {
       return Promise.reject(typeof error === 'string' ? error : refusal(cmd, String(error && error.message || error)));
     }
-    var silent = 'The desktop host did not answer ' + cmd;
-    return post(endpoint, request).then(function (response) {
-      return response.arrayBuffer();
-    }).then(function (buffer) {
-      return answerOf(new Uint8Array(buffer), silent);
-    }, function () {
-      throw silent;
-    });
   }
   Object.defineProperty(window, '__PELVAR_BRIDGE__', {
     value: Object.freeze({ invoke: invoke }),

@@ -15,6 +15,12 @@
 //   itself begins with U+0000 gets one more U+0000 in front. A state payload thus crosses as it
 //   is, without being escaped into and parsed back out of JSON text.
 // - Raw bytes: the line is {"headers":{name: text, …}} and the tail is the body.
+//
+// Long texts of more than kPartChars units in all cross in parts: the tail goes first, in part
+// requests of about kPartChars bytes each ("Pelvar-Part: NAME/INDEX", answered with null), then
+// the line alone as the final request ("Pelvar-Parts: NAME/COUNT"), which the command answers.
+// NAME is 32 lowercase hex digits the page draws at random for each request. Each part carries
+// the invoke key and the command like any request and is checked as one.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +44,11 @@ namespace pelvar::shell {
 inline constexpr std::string_view kBridgePath = "/.pelvar/invoke";
 inline constexpr const char* kInvokeKeyHeader = "Pelvar-Invoke-Key";
 inline constexpr const char* kCommandHeader = "Pelvar-Command";
+
+inline constexpr const char* kPartHeader = "Pelvar-Part";
+inline constexpr const char* kPartsHeader = "Pelvar-Parts";
+inline constexpr std::size_t kMaxParts = 4096;
+inline constexpr std::size_t kPartChars = std::size_t{4} << 20;
 
 // Limits of what the host reads from one request.
 inline constexpr std::size_t kMaxBodyBytes = std::size_t{256} << 20;

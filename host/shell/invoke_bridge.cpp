@@ -80,6 +80,14 @@ WebKitUserContentManager* InvokeBridge::content_manager() {
   return manager;
 }
 
+InvokeResponse InvokeBridge::keep_part(const PartLabel& part, const std::string& command_key,
+                                       std::variant<std::string, BodyRefusal> bytes) {
+  auto* refusal = std::get_if<BodyRefusal>(&bytes);
+  auto refused = refusal != nullptr ? std::optional(refusal->reason)
+                                    : parts_.keep(part, command_key, std::move(std::get<std::string>(bytes)));
+  return refused ? InvokeResponse::fail("invalid arguments for " + command_key + ": " + *refused) : InvokeResponse::json(nullptr);
+}
+
 Plugin* InvokeBridge::find_plugin(std::string_view name) const {
   for (const auto& plugin : plugins_) {
     if (plugin->name() == name) return plugin.get();
@@ -114,15 +122,29 @@ void InvokeBridge::handle(WebKitURISchemeRequest* request) {
     return;
   }
 
+  const char* part_header = soup_message_headers_get_one(headers, kPartHeader);
+  const char* parts_header = soup_message_headers_get_one(headers, kPartsHeader);
+  const auto part = read_part_label(part_header);
+  const auto parts = read_part_label(parts_header);
+  if ((part_header != nullptr && !part) || (parts_header != nullptr && !parts) || (part && parts)) {
+    respond(InvokeResponse::fail("invalid arguments for " + *command_key + ": a malformed part label"));
+    return;
+  }
+
   auto passed = std::get<config::PassedRequest>(decision);
   Plugin* plugin = find_plugin(passed.service);
   GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
-  pool_.run([plugin, passed = std::move(passed), command_key = *command_key, body, respond]() mutable {
+  pool_.run([this, plugin, passed = std::move(passed), command_key = *command_key, body, part, parts, respond]() mutable {
     // The one boundary where a failure of reading or of the service becomes the plain failure text.
     try {
       const std::unique_ptr<GInputStream, void (*)(GInputStream*)> stream(
           body, [](GInputStream* done) { on_main_thread([done] { g_object_unref(done); }); });
-      auto read = read_request(read_body_stream(body), command_key);
+      auto bytes = read_body_stream(body);
+      if (part) return respond(keep_part(*part, command_key, std::move(bytes)));
+      if (parts && std::holds_alternative<std::string>(bytes)) {
+        bytes = parts_.take(*parts, command_key, std::move(std::get<std::string>(bytes)));
+      }
+      auto read = read_request(std::move(bytes), command_key);
       if (auto* refusal = std::get_if<std::string>(&read)) return respond(InvokeResponse::fail(std::move(*refusal)));
       auto& carried = std::get<BridgeBody>(read);
       plugin->invoke({std::move(passed.command), std::move(carried.args), carried.has_raw_body,

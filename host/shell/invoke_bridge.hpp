@@ -4,7 +4,9 @@
 // read), then the permission set, with the page's origin taken from the web view's own address,
 // never from the request. A refusal is answered at once. Only a request that passed has its body
 // read, on a worker, under the limits of bridge_protocol.hpp; the service then runs on that
-// worker and its answer is delivered on the main thread. Every answer reaches the page as an
+// worker and its answer is delivered on the main thread. A long request comes in parts
+// (request_parts.hpp), each checked and answered like any request, its command run only when
+// the final request has brought the JSON line. Every answer reaches the page as an
 // envelope that the page script turns into a resolved value or a plain-text rejection.
 #pragma once
 
@@ -12,10 +14,12 @@
 
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "config/permissions.hpp"
 #include "shell/plugin.hpp"
+#include "shell/request_parts.hpp"
 #include "shell/worker_pool.hpp"
 
 namespace pelvar::shell {
@@ -38,6 +42,8 @@ class InvokeBridge {
 
  private:
   Plugin* find_plugin(std::string_view name) const;
+  // A part's answer: null once kept, or the refusal of its bytes or of the store.
+  InvokeResponse keep_part(const PartLabel& part, const std::string& command_key, std::variant<std::string, BodyRefusal> bytes);
 
   std::string invoke_key_;
   std::string bridge_script_;
@@ -45,6 +51,7 @@ class InvokeBridge {
   const std::vector<std::unique_ptr<Plugin>>& plugins_;
   std::string window_label_;
   WorkerPool& pool_;
+  RequestParts parts_;
   config::ShellAddresses addresses_;
   WebKitWebView* view_ = nullptr;
 };

@@ -1,0 +1,86 @@
+#include "shell/request_parts.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+
+#include "shell/large_text.hpp"
+
+namespace pelvar::shell {
+
+namespace {
+
+constexpr std::size_t kTransferNameDigits = 32;
+
+bool is_transfer_name(std::string_view name) {
+  return name.size() == kTransferNameDigits &&
+         std::all_of(name.begin(), name.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+}  // namespace
+
+std::optional<PartLabel> read_part_label(const char* value) {
+  if (value == nullptr) return std::nullopt;
+  const std::string_view text(value);
+  const std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos || !is_transfer_name(text.substr(0, slash))) return std::nullopt;
+  const std::string_view digits = text.substr(slash + 1);
+  std::size_t number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || number >= kMaxParts) return std::nullopt;
+  return PartLabel{std::string(text.substr(0, slash)), number};
+}
+
+RequestParts::Transfers::iterator RequestParts::drop(Transfers::iterator transfer) {
+  held_ -= transfer->second.bytes;
+  return transfers_.erase(transfer);
+}
+
+std::optional<std::string> RequestParts::keep(const PartLabel& part, const std::string& command, std::string bytes) {
+  std::lock_guard lock(mutex_);
+  auto transfer = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t.first == part.transfer; });
+  if (transfer == transfers_.end()) {
+    transfers_.emplace_back(part.transfer, Transfer{command, {}, 0});
+    transfer = std::prev(transfers_.end());
+  }
+  Transfer& own = transfer->second;
+  if (own.command != command) return "a part of another command's request";
+  if (own.parts.contains(part.number)) return "a part that arrived twice";
+  if (bytes.size() > budget_ - own.bytes) {
+    drop(transfer);
+    return "the request is larger than " + std::to_string(budget_ >> 20) + " MiB";
+  }
+  // Parts that no final request took (a page reloaded mid-transfer) make room, oldest first.
+  for (auto other = transfers_.begin(); held_ + bytes.size() > budget_ && other != transfers_.end();) {
+    other = other == transfer ? std::next(other) : drop(other);
+  }
+  held_ += bytes.size();
+  own.bytes += bytes.size();
+  own.parts.emplace(part.number, std::move(bytes));
+  return std::nullopt;
+}
+
+std::variant<std::string, BodyRefusal> RequestParts::take(const PartLabel& final_request, const std::string& command, std::string head) {
+  Transfer transfer;
+  {
+    std::lock_guard lock(mutex_);
+    const auto found = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t.first == final_request.transfer; });
+    if (found == transfers_.end()) return BodyRefusal{"a part of the request is missing"};
+    transfer = std::move(found->second);
+    held_ -= transfer.bytes;
+    transfers_.erase(found);
+  }
+  if (transfer.command != command) return BodyRefusal{"a part of another command's request"};
+  if (transfer.parts.size() != final_request.number || (!transfer.parts.empty() && transfer.parts.rbegin()->first + 1 != final_request.number)) {
+    return BodyRefusal{"a part of the request is missing"};
+  }
+  std::string body = text_with_room(head.size() + transfer.bytes);
+  body += head;
+  for (auto& [index, bytes] : transfer.parts) {
+    body += bytes;
+    std::string().swap(bytes);  // each part's memory goes as soon as it is copied
+  }
+  return body;
+}
+
+}  // namespace pelvar::shell

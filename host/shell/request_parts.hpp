@@ -1,0 +1,61 @@
+// A large request body crosses from the page in parts. WebKit moves one body of tens of megabytes
+// several times slower than the same bytes in parts of a few megabytes, and holds the window's
+// main thread while it does; so the page script sends a long text as part requests and then one
+// final request whose body is the JSON line. Every part is a bridge request like any other: the
+// invoke key, the command and the page's origin are checked on its headers before its body is
+// read. The parts wait here, keyed by the transfer's name, until the final request takes them.
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "shell/bridge_protocol.hpp"
+
+namespace pelvar::shell {
+
+struct PartLabel {
+  std::string transfer;
+  std::size_t number = 0;  // the part's index, or the final request's count of parts
+};
+
+// The label of a header value; nothing for a malformed one or a number of kMaxParts or more.
+std::optional<PartLabel> read_part_label(const char* value);
+
+class RequestParts {
+ public:
+  // `budget`: the most bytes of parts held at once, and of any one transfer.
+  explicit RequestParts(std::size_t budget = kMaxBodyBytes) : budget_(budget) {}
+
+  // Keeps one part of a transfer of `command`. Refuses a part whose transfer was begun by
+  // another command, one that arrives twice, and one that would take its transfer past the
+  // budget (the transfer is then dropped whole). When all transfers together would pass it, the
+  // oldest others are dropped: a page that was reloaded mid-transfer leaves parts no one takes.
+  std::optional<std::string> keep(const PartLabel& part, const std::string& command, std::string bytes);
+
+  // The whole body of a transfer: `head` (the final request's own body) followed by its parts
+  // 0 to count-1, taken out of the store. Refused when a part is missing or the transfer was of
+  // another command, or when no part of it is held.
+  std::variant<std::string, BodyRefusal> take(const PartLabel& final_request, const std::string& command, std::string head);
+
+ private:
+  struct Transfer {
+    std::string command;
+    std::map<std::size_t, std::string> parts;
+    std::size_t bytes = 0;
+  };
+  using Transfers = std::list<std::pair<std::string, Transfer>>;
+  Transfers::iterator drop(Transfers::iterator transfer);
+
+  std::mutex mutex_;
+  std::size_t budget_;
+  std::size_t held_ = 0;
+  Transfers transfers_;  // oldest first
+};
+
+}  // namespace pelvar::shell
