@@ -22,6 +22,9 @@ const STARTS = 5;
 const SAVES = { demo: 200, large: 200, reference: 20 };
 const WARMUP = 10;
 const SETTLE_MS = 10_000;
+const COMPLETIONS = 5;
+// The reference payload's year ends today, so that its open rows are open in the window too.
+const TODAY = new Date().toLocaleDateString('sv-SE', { timeZone: 'Europe/Istanbul' });
 
 /** Starts `STARTS` times on a new folder each (first run), then `STARTS` times on the first one (later run). */
 async function measureStarts(start, newFolder) {
@@ -41,11 +44,22 @@ async function measureSaves(start, folder, payloads) {
   for (const [name, text] of Object.entries(payloads)) {
     const times = await open.saves(text, SAVES[name], WARMUP);
     if (!Array.isArray(times)) throw new Error(`saves failed: ${JSON.stringify(times)}`);
-    result[name] = { p50: percentile(times, 50), p95: percentile(times, 95) };
+    result[name] = { p50: percentile(times, 50), p95: percentile(times, 95), gap: open.lastSavesGap };
     console.error(`saves of ${name}: p50 ${result[name].p50.toFixed(1)} p95 ${result[name].p95.toFixed(1)}`);
   }
   await open.stop();
   return result;
+}
+
+/** Quick completions in the window on `folder`, from the click to the toast, and the main thread's longest gap meanwhile. */
+async function measureCompletions(driver, folder) {
+  const open = await driver.start(folder);
+  const from = open.now();
+  const times = await open.completions(COMPLETIONS);
+  const gap = open.mainThreadGap(from, open.now());
+  await open.stop();
+  console.error(`completions in the window: ${times.map(Math.round).join(' ')}; longest main-thread gap ${gap.toFixed(0)} ms`);
+  return { median: median(times), gap };
 }
 
 /** The same upserts straight against SQLite, on a copy of the host's database. */
@@ -101,7 +115,7 @@ async function main() {
 
     const database = path.join(host.folder, 'com.pelvar.app/pelvar.db');
     const demo = execFileSync('sqlite3', ['-readonly', database, 'SELECT payload FROM app_state WHERE id = 1'], { encoding: 'utf8', maxBuffer: 1 << 30 }).replace(/\n$/, '');
-    const reference = referencePayloadText();
+    const reference = referencePayloadText({ today: TODAY });
     const referenceFolder = folderStoring(host.folder, reference, track(newDataHome));
     const referenceStarts = [];
     for (let i = 0; i < 3; i++) referenceStarts.push(await hostStartOnScreen(screen, RELEASE_HOST, referenceFolder));
@@ -114,6 +128,7 @@ async function main() {
     const payloads = { demo, large: largePayloadText(demo), reference };
     driver = await startHostDriver(screen.display, AUTOMATED_HOST);
     const hostSaves = await measureSaves((folder) => driver.start(folder), host.folder, payloads);
+    const completion = await measureCompletions(driver, referenceFolder);
     const { reference: _, ...browserPayloads } = payloads; // local storage cannot hold the reference payload
     const browserSaves = await measureSaves((profile) => startChromium(screen.display, dist.origin, profile), browser.folder, browserPayloads);
     const floor = measureFloor(database, payloads, track(newDataHome)());
@@ -134,6 +149,7 @@ async function main() {
       browserSaves[name] ? `${ms(browserSaves[name].p50)} / ${ms(browserSaves[name].p95)}` : '(does not fit)',
       goal,
     ];
+    const gapRow = (name, label) => [`  main thread's longest gap during those saves, ${label}`, ms(hostSaves[name].gap), '', `<= 50 ms: ${verdict(hostSaves[name].gap <= 50)}`];
     const floorRow = (name, label) => [
       `  bare SQLite upsert p50 / p95, ${label}`,
       `${ms(floor[name].p50)} / ${ms(floor[name].p95)}`,
@@ -153,10 +169,15 @@ async function main() {
       ],
       saveRow('demo', 'demo state', ''),
       floorRow('demo', 'demo state'),
+      gapRow('demo', 'demo state'),
       saveRow('large', '5,000 records', `host p95 < 20 ms: ${verdict(hostSaves.large.p95 < 20)}`),
       floorRow('large', '5,000 records'),
+      gapRow('large', '5,000 records'),
       saveRow('reference', 'reference payload', ''),
       floorRow('reference', 'reference payload'),
+      gapRow('reference', 'reference payload'),
+      [`quick completion, click to toast, reference payload (median of ${COMPLETIONS})`, ms(completion.median), '', `< 400 ms: ${verdict(completion.median < 400)}`],
+      ["  main thread's longest gap during those completions", ms(completion.gap), '', `<= 50 ms: ${verdict(completion.gap <= 50)}`],
     ]);
     console.log(`\nhost processes: ${hostMemory.names.join(', ')}`);
     console.log(`Chromium processes: ${browserMemory.names.join(', ')}`);

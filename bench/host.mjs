@@ -2,7 +2,7 @@
 // automation switch (the same Release build otherwise); starts and memory of the shipped release
 // build started as a user starts it, with nothing attached.
 import { spawn } from 'node:child_process';
-import { mkdtempSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -42,6 +42,42 @@ async function webdriver(base, method, route, body) {
 
 export const newDataHome = () => mkdtempSync(path.join(tmpdir(), 'pelvar-bench-'));
 
+const COMPLETED = 'İşlem tamamlandı ve yerel olarak kaydedildi.';
+/** In the page: the first open incoming row completed, timed from the click to the toast that says it was stored. */
+const COMPLETE_ONE = `const [text, done] = arguments;
+  const toast = () => document.querySelector('.toast')?.textContent.includes(text) ?? false;
+  const until = (test) => new Promise((found) => {
+    if (test()) return found(performance.now());
+    const observer = new MutationObserver(() => {
+      if (!test()) return;
+      observer.disconnect();
+      found(performance.now());
+    });
+    observer.observe(document, { subtree: true, childList: true, characterData: true });
+  });
+  (async () => {
+    await until(() => !document.querySelector('.toast'));
+    const button = document.querySelector('.flow-pane--in .row-action');
+    if (!button) return 'no open incoming row';
+    const begun = performance.now();
+    button.click();
+    return (await until(toast)) - begun;
+  })().then(done, (error) => done(String(error)));`;
+
+/** The monotonic clock the host's heartbeat writes (CLOCK_MONOTONIC on Linux), in microseconds. */
+const monotonicMicroseconds = () => Number(process.hrtime.bigint() / 1000n);
+
+/** Milliseconds of the longest gap in the heartbeat log that overlaps [from, to] (microseconds). */
+function longestGap(log, from, to) {
+  let longest = 0;
+  const text = existsSync(log) ? readFileSync(log, 'utf8') : '';
+  for (const line of text.split('\n').filter(Boolean)) {
+    const [end, gap] = line.split(' ').map(Number);
+    if (end >= from && end - gap <= to) longest = Math.max(longest, gap / 1000);
+  }
+  return longest;
+}
+
 /** One WebKitWebDriver on `display`; each `start` launches the host on a data folder. */
 export async function startHostDriver(display, automatedBinary) {
   const port = await freePort();
@@ -52,42 +88,46 @@ export async function startHostDriver(display, automatedBinary) {
   const base = `http://127.0.0.1:${port}`;
   await waitUntil('WebKitWebDriver', () => fetch(`${base}/status`).then((r) => r.ok, () => false), 20_000, 100);
 
-  /** Durations of `count` saves of `text` timed in the page. */
-  const savesInPage = (route, text, count) =>
+  /** Durations of `count` saves of the text placed in the page, timed in the page. */
+  const savesInPage = (route, count) =>
     webdriver(base, 'POST', `${route}/execute/async`, {
-      script: `const [text, count, db, query, done] = arguments;
+      script: `const [count, db, query, done] = arguments;
         (async () => {
           const bridge = window.__PELVAR_BRIDGE__;
           const times = [];
           for (let i = 0; i < count; i++) {
             const begun = performance.now();
             const name = await bridge.invoke('plugin:sql|load', { db });
-            await bridge.invoke('plugin:sql|execute', { db: name, query, values: [text] });
+            await bridge.invoke('plugin:sql|execute', { db: name, query, values: [window.__benchText] });
             times.push(performance.now() - begun);
           }
           return times;
         })().then(done, (error) => done({ error: String(error) }));`,
-      args: [text, count, DATABASE, UPSERT],
+      args: [count, DATABASE, UPSERT],
     }).catch((error) => {
       throw new Error(`${error.message}\n${log}`);
     });
 
   /** Launches the host and measures from the launch to the dashboard's first figure. */
   async function start(dataHome) {
+    const heartbeatLog = path.join(dataHome, 'heartbeat.log');
     const started = performance.now();
     const { sessionId } = await webdriver(base, 'POST', '/session', {
       capabilities: {
         alwaysMatch: {
-          'webkitgtk:browserOptions': { binary: '/usr/bin/env', args: [`XDG_DATA_HOME=${dataHome}`, automatedBinary, '--automation'] },
+          'webkitgtk:browserOptions': {
+            binary: '/usr/bin/env',
+            args: [`XDG_DATA_HOME=${dataHome}`, `PELVAR_TEST_HEARTBEAT_LOG=${heartbeatLog}`, automatedBinary, '--automation'],
+          },
           timeouts: { script: 600_000 },
         },
       },
     });
     const route = `/session/${sessionId}`;
-    await waitUntil('the dashboard', () => webdriver(base, 'POST', `${route}/execute/sync`, { script: `return ${FIGURES_SHOWN};`, args: [] }));
+    await waitUntil('the dashboard', () => webdriver(base, 'POST', `${route}/execute/sync`, { script: `return ${FIGURES_SHOWN};`, args: [] }), 120_000);
     const startMs = performance.now() - started;
 
-    return {
+    const session = {
       startMs,
       /** Runs `script` in the page as an asynchronous WebDriver script (its last argument is the callback). */
       run: (script, args) => webdriver(base, 'POST', `${route}/execute/async`, { script, args }),
@@ -96,16 +136,35 @@ export async function startHostDriver(display, automatedBinary) {
       /**
        * Durations of `count` saves of `text`, each a load then the upsert, as the store sends
        * them; asked in batches, so that no one WebDriver request outlasts the HTTP client's wait.
+       * The text is placed in the page first (WebDriver's arguments cross the window's main
+       * thread), and `lastSavesGap` then holds the main thread's longest gap during the saves.
        */
       saves: async (text, count, warmup) => {
+        await webdriver(base, 'POST', `${route}/execute/sync`, { script: 'window.__benchText = arguments[0];', args: [text] });
+        const from = monotonicMicroseconds();
         const times = [];
         for (let done = 0; done < warmup + count; done += SAVES_PER_REQUEST) {
-          const batch = await savesInPage(route, text, Math.min(SAVES_PER_REQUEST, warmup + count - done));
+          const batch = await savesInPage(route, Math.min(SAVES_PER_REQUEST, warmup + count - done));
           if (!Array.isArray(batch)) return batch;
           times.push(...batch);
         }
+        session.lastSavesGap = longestGap(heartbeatLog, from, monotonicMicroseconds());
         return times.slice(warmup);
       },
+      /** Times of `count` quick completions of the first open incoming row, each from the click to its toast. */
+      completions: async (count) => {
+        const times = [];
+        for (let i = 0; i < count; i++) {
+          const time = await webdriver(base, 'POST', `${route}/execute/async`, { script: COMPLETE_ONE, args: [COMPLETED] });
+          if (typeof time !== 'number') throw new Error(`quick completion failed: ${JSON.stringify(time)}`);
+          times.push(time);
+        }
+        return times;
+      },
+      /** Times of the host's heartbeat: now, on the monotonic clock. */
+      now: monotonicMicroseconds,
+      /** Milliseconds of the longest time the window's main thread went without turning its event loop between two `now()`s (0: never over 10 ms). */
+      mainThreadGap: (from, to) => longestGap(heartbeatLog, from, to),
       stop: async () => {
         await webdriver(base, 'DELETE', route).catch(() => undefined);
         const left = () => processesWithEnvironment(`XDG_DATA_HOME=${dataHome}`);
@@ -125,6 +184,7 @@ export async function startHostDriver(display, automatedBinary) {
         }
       },
     };
+    return session;
   }
 
   return { start, stop: () => driver.kill() };
