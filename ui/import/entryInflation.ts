@@ -3,9 +3,9 @@
 //
 // An entry is never longer than the size its archive declares: one that
 // inflates past it is cut short there (and its XML then fails to parse), so a
-// size the archive understates can never fill memory or keep the inflater busy.
+// size the archive understates can never fill memory.
 
-import { Inflate, inflate } from 'fflate';
+import { Inflate, inflate, inflateSync } from 'fflate';
 import type { ZipEntry } from './zipDirectory';
 
 const STORED = 0;
@@ -13,9 +13,6 @@ const STORED = 0;
 // 64 KiB of data is a moment's work whatever size the archive declares.
 const SMALL_DATA_BYTES = 64 * 1024;
 const SMALL_INFLATED_BYTES = 512 * 1024;
-// Inflated on the page, in pieces that stop at the declared size: a moment's work.
-const PAGE_INFLATED_BYTES = 16 * 1024 * 1024;
-const PAGE_INPUT_PIECE_BYTES = 16 * 1024;
 
 /** Whether an entry is small enough to be inflated, and its text made, on the page in one go. */
 export function isSmallEntry({ compression, declaredSize, data }: ZipEntry): boolean {
@@ -44,17 +41,7 @@ export function inflateInPieces(data: Uint8Array, declaredSize: number, inputByt
 export function inflateEntry(entry: ZipEntry): Promise<Uint8Array> {
   const { compression, declaredSize, data } = entry;
   if (compression === STORED) return Promise.resolve(data);
-  if (declaredSize < PAGE_INFLATED_BYTES) {
-    return new Promise((resolve) => {
-      const out = new Uint8Array(declaredSize);
-      let length = 0;
-      inflateInPieces(data, declaredSize, PAGE_INPUT_PIECE_BYTES, (piece) => {
-        out.set(piece, length);
-        length += piece.length;
-      });
-      resolve(out.subarray(0, length));
-    });
-  }
+  if (isSmallEntry(entry)) return new Promise((resolve) => resolve(inflateSync(data, { out: new Uint8Array(declaredSize) })));
   return new Promise((resolve, reject) => {
     // A copy goes to the worker: the archive's own buffer stays with the page.
     inflate(data.slice(), { size: declaredSize, consume: true }, (error, bytes) => (error ? reject(error) : resolve(bytes)));

@@ -29,6 +29,9 @@ async function partTexts(archive: WorkbookArchive, names: readonly string[]): Pr
 
 /** The grid of the workbook's first worksheet (the first listed in the workbook, whatever its part's name). */
 export async function readFirstSheet(archive: WorkbookArchive): Promise<SheetGrid> {
+  // A larger part's text is made in a worker from the start, side by side with the sheet's.
+  const cellFormatTexts = partTexts(archive, CELL_FORMAT_PARTS);
+  cellFormatTexts.catch(() => {}); // awaited below, or reported by the archive
   const { firstSheetPart, epochMs } = readWorkbookFacts(await partTexts(archive, WORKBOOK_FACT_PARTS));
   if (!archive.has(firstSheetPart)) throw readFailure(FIRST_SHEET_MISSING);
 
@@ -44,9 +47,9 @@ export async function readFirstSheet(archive: WorkbookArchive): Promise<SheetGri
       parseFailure = error;
     }
   };
-  // The sheet's text starts coming (from a worker) while the page inflates and
-  // reads the shared strings and styles; the pieces that come before that is
-  // done wait.
+  // The sheet's text starts coming (from a worker) before the page has read
+  // the shared strings and styles; the pieces that come before that is done
+  // wait.
   let waiting: (() => void)[] | undefined = [];
   const whenReady = (work: () => void) => (waiting ? waiting.push(work) : parse(work));
   const reading = archive.readSheetText(firstSheetPart, {
@@ -62,7 +65,7 @@ export async function readFirstSheet(archive: WorkbookArchive): Promise<SheetGri
   let parser!: XmlPieceParser;
   let cellFormats: PartText;
   try {
-    cellFormats = await partTexts(archive, CELL_FORMAT_PARTS);
+    cellFormats = await cellFormatTexts;
   } catch (error) {
     parseFailure = error;
   }

@@ -1,6 +1,7 @@
-// Where a worksheet part's text is made (see sheetText): in a worker for a
-// large entry, so the page parses each piece while the next is being made; on
-// the page for a small one, or where there are no workers (Node).
+// Where a part's text is made (see sheetText): in a worker for a large
+// entry, so the page parses each piece while the next is being made (and a
+// large part's text costs the page no decoding); on the page for a small one,
+// or where there are no workers (Node).
 
 import { isSmallEntry } from './entryInflation';
 import { makeSheetText, type SheetTextMessage, type SheetTextRequest } from './sheetText';

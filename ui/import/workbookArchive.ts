@@ -3,7 +3,7 @@
 // whole or in pieces as it is read), and packed again.
 
 import { strFromU8, strToU8, zipSync } from 'fflate';
-import { inflateEntry } from './entryInflation';
+import { inflateEntry, isSmallEntry } from './entryInflation';
 import { repairSheetDimension } from './sheetDimension';
 import { DamagedEntryError, readSheetText, type SheetTextEnd, type SheetTextHandlers } from './sheetTextSource';
 import { readZipDirectory, type ZipEntry } from './zipDirectory';
@@ -99,18 +99,24 @@ export class WorkbookArchive {
 
   /** An entry's text, decoded as UTF-8; undefined when there is no such entry. */
   async text(name: string): Promise<string | undefined> {
-    const bytes = this.bytes(name);
-    return bytes && strFromU8(await bytes);
+    const entry = this.entries.get(name);
+    if (entry === undefined) return undefined;
+    if (isSmallEntry(entry) || this.inflated.has(name)) return strFromU8(await this.bytes(name)!);
+    // A larger one is made in a worker like a worksheet's text, decoded there too.
+    const pieces: string[] = [];
+    await this.readSheetText(name, { text: (piece) => pieces.push(piece), dimension: () => {} }, false);
+    return pieces.join('');
   }
 
   /**
-   * A worksheet part's text, made in pieces while the page reads the ones
-   * before (see sheetTextSource), the dimension record repaired when the name
-   * is a worksheet part's. Rejects only with the archive's own failure.
+   * A part's text, made in pieces while the page reads the ones before (see
+   * sheetTextSource), its dimension record repaired when `repaired` (by
+   * default, when it is a worksheet part). Rejects only with the archive's
+   * own failure.
    */
-  readSheetText(name: string, handlers: Pick<SheetTextHandlers, 'text' | 'dimension'>): Promise<SheetTextEnd> {
+  readSheetText(name: string, handlers: Pick<SheetTextHandlers, 'text' | 'dimension'>, repaired = isRepairedWorksheet(name)): Promise<SheetTextEnd> {
     this.streamed.add(name);
-    const reading = readSheetText(this.entries.get(name)!, isRepairedWorksheet(name), {
+    const reading = readSheetText(this.entries.get(name)!, repaired, {
       ...handlers,
       inflated: (bytes) => this.count(bytes),
     }).catch((error: unknown) => Promise.reject(error instanceof DamagedEntryError ? new Error(NOT_A_WORKBOOK_MESSAGE) : archiveFailure(error)));
