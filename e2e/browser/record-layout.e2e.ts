@@ -143,11 +143,17 @@ describe.each([
     await showPage(page, 'Pazaryerleri');
     await page.getByRole('button', { name: "Excel'den aktar" }).click();
     const drawer = page.getByRole('complementary', { name: 'Excel sipariş aktarımı' });
-    const spacing = await drawer.evaluate((element) => ({
-      drawer: getComputedStyle(element).padding,
-      heading: getComputedStyle(element.querySelector('.import-heading')!).paddingLeft,
-      headingWidth: element.querySelector('.import-heading')!.getBoundingClientRect().width === element.clientWidth,
-    }));
+    const spacing = await drawer.evaluate(async (element) => {
+      await Promise.all(document.getAnimations().map((animation) => animation.finished));
+      const heading = element.querySelector('.import-heading')!;
+      return {
+        drawer: getComputedStyle(element).padding,
+        heading: getComputedStyle(heading).paddingLeft,
+        // Edge to edge: from the drawer's left border to its scroll bar, if any.
+        headingWidth: Math.abs(heading.getBoundingClientRect().left - element.getBoundingClientRect().left) < 0.5
+          && Math.abs(heading.getBoundingClientRect().width - element.clientWidth) < 1,
+      };
+    });
     await drawer.getByRole('button', { name: 'Kapat' }).first().click();
     await drawer.waitFor({ state: 'detached' });
     expect(spacing).toEqual({ drawer: '0px', heading: smallest ? '18px' : '30px', headingWidth: true });
