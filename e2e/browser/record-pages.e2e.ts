@@ -280,6 +280,32 @@ describe('a long list', () => {
     expect(await session.page.getByRole('button', { name: /daha göster/ }).count()).toBe(0);
   });
 
+  it('takes the long page it leaves down out of sight and out of reach, then away', async () => {
+    await openBusiness(session.page, session.origin, manyDebts());
+    const rows = session.page.locator('.flow-pane--out tbody tr', { hasText: /Alım \d+/ });
+    await expect.poll(() => rows.count(), { timeout: 10_000 }).toBe(DEBTS);
+    // One frame after the click the dashboard is still being taken down behind the cards.
+    const pages = await session.page.evaluate(async () => {
+      [...document.querySelectorAll<HTMLElement>('.sidebar .nav-item')].find((b) => b.textContent?.includes('Kredi Kartları'))!.click();
+      await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+      return [...document.querySelector('main')!.children].map((page) => ({
+        page: page.getAttribute('data-tour'),
+        seen: page.checkVisibility({ visibilityProperty: true }),
+        rowSeen: page.querySelector('tbody tr')?.checkVisibility() ?? null,
+        focusable: [...page.querySelectorAll('button')].some((button) => {
+          button.focus();
+          return document.activeElement === button;
+        }),
+      }));
+    });
+    expect(pages).toEqual([
+      { page: 'cards', seen: true, rowSeen: null, focusable: true },
+      { page: 'dashboard', seen: false, rowSeen: false, focusable: false },
+    ]);
+    await expect.poll(() => session.page.locator('main > *').count()).toBe(1);
+    expect(await session.page.locator('main > [data-tour="cards"]').count()).toBe(1);
+  });
+
   it('answers a click while its rows are still arriving', async () => {
     await openBusiness(session.page, session.origin, manyDebts());
     await showPage(session.page, 'Bayiler');

@@ -23,6 +23,7 @@ import type { RecoveryStore } from './LoadRecovery';
 import { LoadError, LoadingScreen } from './LoadScreens';
 import type { ManageTarget } from './manageTarget';
 import { pageTitle, type PageId } from './navigation';
+import { PageSlot, usePageVisits } from './pageVisits';
 import { Sidebar } from './Sidebar';
 import { Toast } from './Toast';
 import { TopBar } from './TopBar';
@@ -82,7 +83,9 @@ const CurrentPage = memo(function CurrentPage({ page, transactions, manage, onIm
 });
 
 function Shell({ state, previousState, today, toast, undoLastChange, markComplete, updateState, ...root }: ShellProps) {
-  const [currentPage, setCurrentPage] = useState<PageId>('dashboard');
+  const main = useRef<HTMLElement>(null);
+  const { visits, navigate: show, gone } = usePageVisits(main);
+  const currentPage = visits[0].page;
   const [period, setPeriod] = useState<Period>({ kind: 'days', days: 30 });
   const [filter, setFilter] = useState<TransactionFilter>('all');
   const [sidebarOpen, setSidebarOpen] = useState(false);
@@ -95,10 +98,13 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
   const transactions = useTransactions(state, today);
   const overdueCount = useMemo(() => transactions?.filter((row) => row.status === 'overdue').length ?? 0, [transactions]);
 
-  const navigate = useCallback((page: PageId) => {
-    setCurrentPage(page);
-    setSidebarOpen(false);
-  }, []);
+  const navigate = useCallback(
+    (page: PageId) => {
+      show(page);
+      setSidebarOpen(false);
+    },
+    [show],
+  );
 
   return (
     <div className="app-shell">
@@ -120,24 +126,28 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
           hasNotice={!!root.updateInfo}
         />
         {root.updateInfo && <UpdateNotice info={root.updateInfo} onDownload={root.openDownload} onDismiss={root.dismissUpdate} />}
-        <main>
-          <ErrorBoundary key={currentPage}>
-            <CurrentPage
-              page={currentPage}
-              state={state}
-              today={today}
-              transactions={transactions}
-              period={period}
-              setPeriod={setPeriod}
-              filter={filter}
-              setFilter={setFilter}
-              markComplete={markComplete}
-              manage={manage}
-              onImport={onImport}
-              updateState={updateState}
-              codec={root.codec}
-            />
-          </ErrorBoundary>
+        <main ref={main}>
+          {visits.map((visit, index) => (
+            <PageSlot key={visit.key} visit={visit} leaving={index > 0} gone={gone}>
+              <ErrorBoundary>
+                <CurrentPage
+                  page={visit.page}
+                  state={state}
+                  today={today}
+                  transactions={transactions}
+                  period={period}
+                  setPeriod={setPeriod}
+                  filter={filter}
+                  setFilter={setFilter}
+                  markComplete={markComplete}
+                  manage={manage}
+                  onImport={onImport}
+                  updateState={updateState}
+                  codec={root.codec}
+                />
+              </ErrorBoundary>
+            </PageSlot>
+          ))}
         </main>
       </div>
       {/* The drawers and the guided tour mount here, above the page. */}

@@ -3,9 +3,11 @@
 // a page could show. So a list shows its first screenful in the page's own
 // frame and adds the rest right after, one slice per frame, each slice a
 // transition that React sets aside for any input; a few frames later every
-// row is there.
+// row is there. Once its page is left, the list gives its rows up the same way.
 
-import { startTransition, useEffect, useState } from 'react';
+import { startTransition, useContext, useEffect, useState } from 'react';
+import { afterNextFrame } from './afterNextFrame';
+import { PageSlotContext } from './pageVisits';
 
 /**
  * How many rows a list shows in its first frame, and how many it adds in each
@@ -19,34 +21,36 @@ export interface Slices {
   growing?: boolean;
 }
 
-/** Calls `run` once the next frame has been drawn (at once while the window is hidden, where no frame comes). */
-function afterNextFrame(run: () => void): () => void {
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  if (document.visibilityState === 'hidden') {
-    timer = setTimeout(run, 0);
-    return () => clearTimeout(timer);
-  }
-  const frame = requestAnimationFrame(() => {
-    timer = setTimeout(run, 0);
-  });
-  return () => {
-    cancelAnimationFrame(frame);
-    clearTimeout(timer);
-  };
-}
+/** Rows a list of a page being taken down removes in each frame; hidden, they cost no layout. */
+const ROWS_REMOVED = 400;
 
 /**
  * The part of `items` drawn so far: the first `slices.first`, growing by a
- * slice each frame until it is all of them. It never shrinks while the
- * list lives, so a change of the items (a new state) redraws only the rows it
+ * slice each frame until it is all of them. It never shrinks while its page is
+ * shown, so a change of the items (a new state) redraws only the rows it
  * touched.
  */
 export function useAllRows<T>(items: readonly T[], { first, step, growing = false }: Slices): readonly T[] {
+  const slot = useContext(PageSlotContext);
+  const leaving = slot?.leaving ?? false;
+  const [list] = useState(() => ({}));
   const [count, setCount] = useState(first);
+  const drawn = Math.min(count, items.length);
   const complete = count >= items.length;
+
   useEffect(() => {
+    slot?.drawn.set(list, drawn);
+  }, [slot, list, drawn]);
+  useEffect(() => () => void slot?.drawn.delete(list), [slot, list]);
+
+  useEffect(() => {
+    if (leaving) {
+      if (drawn === 0) return undefined;
+      return afterNextFrame(() => startTransition(() => setCount(Math.max(0, drawn - ROWS_REMOVED))));
+    }
     if (complete) return undefined;
-    return afterNextFrame(() => startTransition(() => setCount((drawn) => drawn + (growing ? Math.max(step, drawn) : step))));
-  }, [complete, count, step, growing]);
+    return afterNextFrame(() => startTransition(() => setCount((shown) => shown + (growing ? Math.max(step, shown) : step))));
+  }, [leaving, drawn, complete, step, growing]);
+
   return complete ? items : items.slice(0, count);
 }
