@@ -6,12 +6,17 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { texts, waitForDashboard } from './app-data';
 import { withDesktopSessions, type SessionHost } from './desktop-host';
 
-/** Presses the sidebar button named `label` and waits for the page marked `page`. */
+/**
+ * Presses the sidebar button named `label` and waits for the page marked `page` to be drawn, as a
+ * user sees it: rows far out of sight skip their drawing, and whether a row is in sight is known
+ * only once a frame has been drawn (until then its text reads as empty).
+ */
 function showPage(host: SessionHost, label: string, page: string): Promise<void> {
   return host.run(
     `const [label, page] = arguments;
     [...document.querySelectorAll('.sidebar .nav-item')].find((button) => button.textContent.includes(label)).click();
-    while (!document.querySelector('[data-tour="' + page + '"]')) await new Promise((resolve) => setTimeout(resolve, 20));`,
+    while (!document.querySelector('[data-tour="' + page + '"]')) await new Promise((resolve) => setTimeout(resolve, 20));
+    for (let frame = 0; frame < 2; frame++) await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));`,
     label,
     page,
   );
