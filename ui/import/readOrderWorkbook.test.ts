@@ -183,6 +183,7 @@ describe('readOrderWorkbook refuses broken and hostile files with a Turkish mess
     ['a workbook without sheets', () => buildWorkbook({ sheets: [] }), /çalışma sayfası yok/],
     ['a listed sheet without its part', () => buildWorkbook({ ...good, omit: ['xl/worksheets/sheet1.xml'] }), /ilk çalışma sayfası/],
     ['malformed worksheet XML', () => buildWorkbook(raw('<worksheet><sheetData><row><c r="A1"><v>1</v></row></sheetData></worksheet>')), /sheet1\.xml bölümü geçerli bir XML değil/],
+    ['malformed shared strings', () => buildWorkbook({ ...good, extra: { 'xl/sharedStrings.xml': '<sst><si><t>ID</si></sst>' } }), /sharedStrings\.xml bölümü geçerli bir XML değil/],
     ['an entity the parser is asked to expand', () => buildWorkbook(raw('<!DOCTYPE w [<!ENTITY a "aaaa">]><worksheet><sheetData><row><c t="str"><v>&a;</v></c></row></sheetData></worksheet>')), /geçerli bir XML değil/],
     ['a shared-string index past the table', () => buildWorkbook({ ...good, sharedStrings: ['ID'], sheets: [sheet([[{ v: 3, t: 's' }]])] }), /A1 hücresindeki değer hücre türüne uymuyor/],
     ['a number cell holding text', () => buildWorkbook({ sheets: [sheet([[undefined, { v: 'on iki' }]])] }), /B1 hücresindeki değer/],

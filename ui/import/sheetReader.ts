@@ -7,11 +7,12 @@ import { CELL_OUTSIDE_SHEET_MESSAGE } from './sheetDimension';
 import { GridBuilder } from './sheetGrid';
 import type { WorkbookArchive } from './workbookArchive';
 import {
-  CELL_FORMAT_PARTS,
   FIRST_SHEET_MISSING,
   readDateStyles,
-  readSharedStrings,
   readWorkbookFacts,
+  SHARED_STRINGS_PART,
+  sharedStringHandlers,
+  STYLE_PARTS,
   WORKBOOK_FACT_PARTS,
   type PartText,
 } from './workbookParts';
@@ -27,11 +28,32 @@ async function partTexts(archive: WorkbookArchive, names: readonly string[]): Pr
   return (name) => texts.get(name);
 }
 
+/** The shared-string table, its text parsed piece by piece as it is made. */
+async function readSharedStringTable(archive: WorkbookArchive): Promise<string[]> {
+  const strings: string[] = [];
+  if (!archive.has(SHARED_STRINGS_PART)) return strings;
+  const parser = xmlPieceParser(SHARED_STRINGS_PART, sharedStringHandlers(strings));
+  let failure: unknown;
+  const write = (text: string) => {
+    if (failure !== undefined) return;
+    try {
+      parser.write(text);
+    } catch (error) {
+      failure = error;
+    }
+  };
+  await archive.readSheetText(SHARED_STRINGS_PART, { text: write, dimension: () => {} }, false);
+  if (failure !== undefined) throw failure;
+  parser.close();
+  return strings;
+}
+
 /** The grid of the workbook's first worksheet (the first listed in the workbook, whatever its part's name). */
 export async function readFirstSheet(archive: WorkbookArchive): Promise<SheetGrid> {
-  // A larger part's text is made in a worker from the start, side by side with the sheet's.
-  const cellFormatTexts = partTexts(archive, CELL_FORMAT_PARTS);
-  cellFormatTexts.catch(() => {}); // awaited below, or reported by the archive
+  // The shared strings are read from the start, side by side with the sheet's text.
+  const sharedStrings = readSharedStringTable(archive);
+  const styles = partTexts(archive, STYLE_PARTS);
+  for (const reading of [sharedStrings, styles]) reading.catch(() => {}); // awaited below, or reported by the archive
   const { firstSheetPart, epochMs } = readWorkbookFacts(await partTexts(archive, WORKBOOK_FACT_PARTS));
   if (!archive.has(firstSheetPart)) throw readFailure(FIRST_SHEET_MISSING);
 
@@ -63,16 +85,15 @@ export async function readFirstSheet(archive: WorkbookArchive): Promise<SheetGri
   });
   let builder!: GridBuilder;
   let parser!: XmlPieceParser;
-  let cellFormats: PartText;
   try {
-    cellFormats = await cellFormatTexts;
+    const [strings, styleTexts] = await Promise.all([sharedStrings, styles]);
+    parse(() => {
+      builder = new GridBuilder(strings, readDateStyles(styleTexts), epochMs);
+      parser = xmlPieceParser(firstSheetPart, { open: builder.onOpen, text: builder.onText, close: builder.onClose });
+    });
   } catch (error) {
     parseFailure = error;
   }
-  parse(() => {
-    builder = new GridBuilder(readSharedStrings(cellFormats), readDateStyles(cellFormats), epochMs);
-    parser = xmlPieceParser(firstSheetPart, { open: builder.onOpen, text: builder.onText, close: builder.onClose });
-  });
   for (const work of waiting) parse(work);
   waiting = undefined;
 

@@ -3,7 +3,7 @@
 // styles are dates, and the shared-string table.
 
 import { isDateFormat } from './numberFormats';
-import { localName, parseXml, readFailure, type Attributes } from './xmlParts';
+import { localName, parseXml, readFailure, type Attributes, type XmlHandlers } from './xmlParts';
 
 /** The text of a workbook part by its entry name; undefined when the workbook has no such part. */
 export type PartText = (name: string) => string | undefined;
@@ -11,12 +11,12 @@ export type PartText = (name: string) => string | undefined;
 export const WORKBOOK_PART = 'xl/workbook.xml';
 const WORKBOOK_RELS = 'xl/_rels/workbook.xml.rels';
 const STYLES_PART = 'xl/styles.xml';
-const SHARED_STRINGS_PART = 'xl/sharedStrings.xml';
+export const SHARED_STRINGS_PART = 'xl/sharedStrings.xml';
 
 /** The parts readWorkbookFacts reads. */
 export const WORKBOOK_FACT_PARTS = [WORKBOOK_PART, WORKBOOK_RELS];
-/** The parts readDateStyles and readSharedStrings read. */
-export const CELL_FORMAT_PARTS = [STYLES_PART, SHARED_STRINGS_PART];
+/** The part readDateStyles reads. */
+export const STYLE_PARTS = [STYLES_PART];
 
 export const FIRST_SHEET_MISSING = 'ilk çalışma sayfası dosyada bulunamadı.';
 
@@ -110,17 +110,15 @@ export function readDateStyles(part: PartText): boolean[] {
 }
 
 /**
- * The shared-string table, each text trimmed. A string item's text is the
- * concatenation of its text runs; phonetic runs (rPh) are left out.
+ * The shared-string table, each text trimmed, collected into `strings` as a
+ * parser reports the part. A string item's text is the concatenation of its
+ * text runs; phonetic runs (rPh) are left out.
  */
-export function readSharedStrings(part: PartText): string[] {
-  const table = part(SHARED_STRINGS_PART);
-  if (table === undefined) return [];
-  const strings: string[] = [];
+export function sharedStringHandlers(strings: string[]): XmlHandlers {
   let current: string[] | undefined;
   let inText = false;
   let phoneticDepth = 0;
-  parseXml(table, SHARED_STRINGS_PART, {
+  return {
     open(name) {
       if (name === 'si') current = [];
       else if (name === 'rPh') phoneticDepth++;
@@ -137,6 +135,5 @@ export function readSharedStrings(part: PartText): string[] {
         current = undefined;
       }
     },
-  });
-  return strings;
+  };
 }
