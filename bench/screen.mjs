@@ -16,7 +16,7 @@ import path from 'node:path';
 
 import { sleep, waitUntil } from './timing.mjs';
 
-const NARROW_PX = 16;
+const NARROW_PX = 24;
 
 /** An X server whose screen can be read as a file. */
 export async function startScreen() {
