@@ -91,14 +91,17 @@ export async function startChromium(display, origin, profile) {
 
   return {
     startMs,
-    /** Durations of `count` writes of `text` under the store's key, as the local-storage store saves. */
+    /** Durations of `count` writes of `text` (and of it one space longer, in turn) under the store's key, as the local-storage store saves. */
     saves: (text, count, warmup) =>
       page.evaluate(
         ([key, value, n, skip]) => {
+          // Alternating with a text one space longer, as the host's saves do.
+          const values = [value, value + ' '];
+          values.forEach((t) => t.charCodeAt(t.length - 1));
           const times = [];
           for (let i = 0; i < skip + n; i++) {
             const begun = performance.now();
-            localStorage.setItem(key, value);
+            localStorage.setItem(key, values[i % 2]);
             if (i >= skip) times.push(performance.now() - begun);
           }
           return times;

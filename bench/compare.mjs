@@ -118,7 +118,8 @@ async function main() {
     const reference = referencePayloadText({ today: TODAY });
     const referenceFolder = folderStoring(host.folder, reference, track(newDataHome));
     const referenceStarts = [];
-    for (let i = 0; i < 3; i++) referenceStarts.push(await hostStartOnScreen(screen, RELEASE_HOST, referenceFolder));
+    // The loading screen of this payload can stay unchanged longer than the usual 5 s.
+    for (let i = 0; i < 3; i++) referenceStarts.push(await hostStartOnScreen(screen, RELEASE_HOST, referenceFolder, 15_000));
     console.error(`reference payload starts: ${referenceStarts.map(Math.round).join(' ')}`);
 
     // At rest with the demo business on screen, nothing attached, the shipped release build.

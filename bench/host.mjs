@@ -42,6 +42,13 @@ async function webdriver(base, method, route, body) {
 
 export const newDataHome = () => mkdtempSync(path.join(tmpdir(), 'pelvar-bench-'));
 
+// In the page: the text and the same text one space longer, which the saves alternate, so that
+// every save writes the whole payload anew (SQLite rewrites in place only the pages of a row whose
+// bytes changed). Each is laid out in one piece first, as a text the store hands over would be.
+const SAVED_TEXTS = `const [text] = arguments;
+  window.__benchTexts = [text, text + ' '];
+  window.__benchTexts.forEach((t) => t.charCodeAt(t.length - 1));`;
+
 const COMPLETED = 'İşlem tamamlandı ve yerel olarak kaydedildi.';
 /** In the page: the first open incoming row completed, timed from the click to the toast that says it was stored. */
 const COMPLETE_ONE = `const [text, done] = arguments;
@@ -88,7 +95,7 @@ export async function startHostDriver(display, automatedBinary) {
   const base = `http://127.0.0.1:${port}`;
   await waitUntil('WebKitWebDriver', () => fetch(`${base}/status`).then((r) => r.ok, () => false), 20_000, 100);
 
-  /** Durations of `count` saves of the text placed in the page, timed in the page. */
+  /** Durations of `count` saves of the texts placed in the page, timed in the page. */
   const savesInPage = (route, count) =>
     webdriver(base, 'POST', `${route}/execute/async`, {
       script: `const [count, db, query, done] = arguments;
@@ -98,7 +105,7 @@ export async function startHostDriver(display, automatedBinary) {
           for (let i = 0; i < count; i++) {
             const begun = performance.now();
             const name = await bridge.invoke('plugin:sql|load', { db });
-            await bridge.invoke('plugin:sql|execute', { db: name, query, values: [window.__benchText] });
+            await bridge.invoke('plugin:sql|execute', { db: name, query, values: [window.__benchTexts[i % 2]] });
             times.push(performance.now() - begun);
           }
           return times;
@@ -140,7 +147,7 @@ export async function startHostDriver(display, automatedBinary) {
        * thread), and `lastSavesGap` then holds the main thread's longest gap during the saves.
        */
       saves: async (text, count, warmup) => {
-        await webdriver(base, 'POST', `${route}/execute/sync`, { script: 'window.__benchText = arguments[0];', args: [text] });
+        await webdriver(base, 'POST', `${route}/execute/sync`, { script: SAVED_TEXTS, args: [text] });
         const from = monotonicMicroseconds();
         const times = [];
         for (let done = 0; done < warmup + count; done += SAVES_PER_REQUEST) {
@@ -191,9 +198,11 @@ export async function startHostDriver(display, automatedBinary) {
 }
 
 /** Milliseconds from launching the release host on `dataHome` to its settled first screen. */
-export async function hostStartOnScreen(screen, releaseBinary, dataHome) {
-  const { ms, launched } = await timeToSettledScreen(screen.file, () =>
-    spawn(releaseBinary, [], { env: { ...process.env, DISPLAY: screen.display, XDG_DATA_HOME: dataHome }, stdio: 'ignore' }),
+export async function hostStartOnScreen(screen, releaseBinary, dataHome, settleMs) {
+  const { ms, launched } = await timeToSettledScreen(
+    screen.file,
+    () => spawn(releaseBinary, [], { env: { ...process.env, DISPLAY: screen.display, XDG_DATA_HOME: dataHome }, stdio: 'ignore' }),
+    settleMs === undefined ? undefined : { settleMs },
   );
   await new Promise((resolve) => {
     launched.once('exit', resolve);

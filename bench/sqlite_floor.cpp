@@ -6,6 +6,7 @@
 //   sqlite-floor DATABASE TEXT_FILE COUNT WARMUP
 //
 // Prints the COUNT durations in milliseconds, after WARMUP unmeasured saves, as a JSON array.
+// Saves alternate between the text and the text one space longer.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -46,10 +47,14 @@ int main(int argc, char** argv) {
   }
   const int count = std::stoi(argv[3]);
   const int warmup = std::stoi(argv[4]);
+  // Alternating with the text one space longer, as the benchmark's saves through the host do:
+  // SQLite rewrites in place only the pages whose bytes changed, so the same text again would
+  // write almost nothing.
+  const std::string texts[] = {text, text + ' '};
   std::string out = "[";
   for (int i = 0; i < warmup + count; ++i) {
     const auto begun = std::chrono::steady_clock::now();
-    if (!upsert(db.value->get(), text)) {
+    if (!upsert(db.value->get(), texts[i % 2])) {
       std::fprintf(stderr, "%s\n", sqlite3_errmsg(db.value->get()));
       return 1;
     }
