@@ -83,8 +83,7 @@ const CurrentPage = memo(function CurrentPage({ page, transactions, manage, onIm
 });
 
 function Shell({ state, previousState, today, toast, undoLastChange, markComplete, updateState, ...root }: ShellProps) {
-  const main = useRef<HTMLElement>(null);
-  const { visits, navigate: show, gone } = usePageVisits(main);
+  const { visits, navigate: show, gone, drawnOf } = usePageVisits();
   const currentPage = visits[0].page;
   const [period, setPeriod] = useState<Period>({ kind: 'days', days: 30 });
   const [filter, setFilter] = useState<TransactionFilter>('all');
@@ -126,9 +125,9 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
           hasNotice={!!root.updateInfo}
         />
         {root.updateInfo && <UpdateNotice info={root.updateInfo} onDownload={root.openDownload} onDismiss={root.dismissUpdate} />}
-        <main ref={main}>
+        <main>
           {visits.map((visit, index) => (
-            <PageSlot key={visit.key} visit={visit} leaving={index > 0} gone={gone}>
+            <PageSlot key={visit.key} visit={visit} leaving={index > 0} drawn={drawnOf(visit.key)} gone={gone}>
               <ErrorBoundary>
                 <CurrentPage
                   page={visit.page}
