@@ -18,6 +18,20 @@ export const GRID_TOO_LARGE_MESSAGE =
 
 const EMPTY_ROW: readonly CellValue[] = Object.freeze([]);
 
+/**
+ * A shared-string cell, kept until the table is read (it is read beside the
+ * sheet): its index, and what the cell held before, which an empty text leaves
+ * in place as any empty value does.
+ */
+class SharedStringCell {
+  constructor(
+    readonly index: number,
+    readonly before: GridCell,
+  ) {}
+}
+
+type GridCell = CellValue | SharedStringCell;
+
 export interface CellPosition {
   row: number;
   column: number;
@@ -58,7 +72,10 @@ const asUtc = (text: string) => (ZONELESS_DATE_TIME.test(text) ? `${text}Z` : te
 const validDate = (date: Date) => (Number.isNaN(date.getTime()) ? undefined : date);
 
 export class GridBuilder {
-  private readonly rows: CellValue[][] = [];
+  private readonly rows: GridCell[][] = [];
+  // The shared-string cells whose index passes every index before it: the
+  // first of them past the end of the table is the first misfit among all.
+  private readonly sharedIndexRecords: (CellPosition & { index: number })[] = [];
   private dimensionEnd: CellPosition | typeof REPAIRED | undefined;
   /**
    * Set while the parser reads the dimension element that the repair put in
@@ -73,7 +90,6 @@ export class GridBuilder {
   private phoneticDepth = 0;
 
   constructor(
-    private readonly strings: readonly string[],
     private readonly dateStyles: readonly boolean[],
     private readonly epochMs: number,
   ) {}
@@ -155,10 +171,11 @@ export class GridBuilder {
     const cell = this.cell!;
     const value = cell.hasValue ? this.cellValue(cell.type, cell.style, cell) : undefined;
     if (value === undefined || value === '') return;
-    (this.rows[cell.row - 1] ??= [])[cell.column - 1] = value;
+    const row = (this.rows[cell.row - 1] ??= []);
+    row[cell.column - 1] = value instanceof SharedStringCell ? new SharedStringCell(value.index, row[cell.column - 1]) : value;
   }
 
-  private cellValue(type: string, style: number, position: CellPosition): CellValue {
+  private cellValue(type: string, style: number, position: CellPosition): GridCell {
     const text = this.text;
     switch (type) {
       case 'n': {
@@ -171,8 +188,10 @@ export class GridBuilder {
       }
       case 's': {
         const index = Number(text);
-        if (!Number.isInteger(index) || index < 0 || index >= this.strings.length) throw this.misfit(position);
-        return this.strings[index];
+        if (!Number.isInteger(index) || index < 0) throw this.misfit(position);
+        const records = this.sharedIndexRecords;
+        if (records.length === 0 || index > records[records.length - 1].index) records.push({ row: position.row, column: position.column, index });
+        return new SharedStringCell(index, undefined);
       }
       case 'str':
       case 'inlineStr':
@@ -199,6 +218,25 @@ export class GridBuilder {
   }
 
   /**
+   * Puts the texts of the shared-string table in the cells that refer to it.
+   * Throws at the first cell, in the order of the sheet, whose index is past
+   * the table: it came before anything the parse failed at since.
+   */
+  useSharedStrings(strings: readonly string[]): void {
+    const misfit = this.sharedIndexRecords.find(({ index }) => index >= strings.length);
+    if (misfit !== undefined) throw this.misfit(misfit);
+    // forEach passes over the gaps of the sparse grid.
+    this.rows.forEach((row) =>
+      row.forEach((cell, column) => {
+        if (!(cell instanceof SharedStringCell)) return;
+        let value: GridCell = cell;
+        while (value instanceof SharedStringCell) value = strings[value.index] === '' ? value.before : strings[value.index];
+        row[column] = value;
+      }),
+    );
+  }
+
+  /**
    * The grid from A1 to the dimension's end (or the last cell, without one),
    * then without the empty rows at the bottom and the empty columns at the right.
    * `repairedEnd` is the range of the repaired dimension element, if the repair put one in.
@@ -214,6 +252,7 @@ export class GridBuilder {
       while (row.length > 0 && row[row.length - 1] === undefined) row.length--;
       if (row.length > 0) height = index + 1;
     });
-    return Array.from({ length: height }, (_, index) => this.rows[index] ?? EMPTY_ROW);
+    // Every shared-string cell has its text by now (useSharedStrings).
+    return Array.from({ length: height }, (_, index) => (this.rows[index] as CellValue[] | undefined) ?? EMPTY_ROW);
   }
 }

@@ -70,25 +70,25 @@ export async function readFirstSheet(archive: WorkbookArchive): Promise<SheetGri
     }
   };
   // The sheet's text starts coming (from a worker) before the page has read
-  // the shared strings and styles; the pieces that come before that is done
-  // wait.
+  // the styles; the pieces that come before that wait. The shared strings
+  // are read beside the sheet, and put in its cells at the end.
   let waiting: (() => void)[] | undefined = [];
   const whenReady = (work: () => void) => (waiting ? waiting.push(work) : parse(work));
   const reading = archive.readSheetText(firstSheetPart, {
     text: (text) => whenReady(() => parser.write(text)),
     dimension: () =>
       whenReady(() => {
-        builder.readingRepairedDimension = true;
+        builder!.readingRepairedDimension = true;
         parser.write(REPAIRED_DIMENSION);
-        builder.readingRepairedDimension = false;
+        builder!.readingRepairedDimension = false;
       }),
   });
-  let builder!: GridBuilder;
+  let builder: GridBuilder | undefined;
   let parser!: XmlPieceParser;
   try {
-    const [strings, styleTexts] = await Promise.all([sharedStrings, styles]);
+    const styleTexts = await styles;
     parse(() => {
-      builder = new GridBuilder(strings, readDateStyles(styleTexts), epochMs);
+      builder = new GridBuilder(readDateStyles(styleTexts), epochMs);
       parser = xmlPieceParser(firstSheetPart, { open: builder.onOpen, text: builder.onText, close: builder.onClose });
     });
   } catch (error) {
@@ -99,7 +99,10 @@ export async function readFirstSheet(archive: WorkbookArchive): Promise<SheetGri
 
   const { end, cellOutside } = await reading;
   if (cellOutside) throw new Error(CELL_OUTSIDE_SHEET_MESSAGE);
+  // The shared strings and styles were read before the sheet, as far as what fails first goes.
+  const strings = await sharedStrings;
   parse(() => parser.close());
+  builder?.useSharedStrings(strings);
   if (parseFailure !== undefined) throw parseFailure;
-  return builder.finish(end);
+  return builder!.finish(end);
 }
