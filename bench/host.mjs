@@ -3,6 +3,7 @@
 // build started as a user starts it, with nothing attached.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
+import http from 'node:http';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -29,15 +30,35 @@ async function freePort() {
   });
 }
 
-async function webdriver(base, method, route, body) {
-  const response = await fetch(`${base}${route}`, {
-    method,
-    headers: body === undefined ? undefined : { 'content-type': 'application/json' },
-    body: body === undefined ? undefined : JSON.stringify(body),
+/**
+ * One WebDriver command. Sent with node:http rather than fetch: fetch gives up on an answer that
+ * takes over five minutes to begin, and a script measuring a large business in the window may.
+ */
+function webdriver(base, method, route, body) {
+  const text = body === undefined ? undefined : JSON.stringify(body);
+  return new Promise((resolve, reject) => {
+    const request = http.request(`${base}${route}`, {
+      method,
+      headers: text === undefined ? {} : { 'content-type': 'application/json', 'content-length': Buffer.byteLength(text) },
+    });
+    request.on('error', reject);
+    request.on('response', (response) => {
+      let answer = '';
+      response.setEncoding('utf8');
+      response.on('data', (chunk) => (answer += chunk));
+      response.on('error', reject);
+      response.on('end', () => {
+        try {
+          const parsed = JSON.parse(answer);
+          if (response.statusCode >= 400) reject(new Error(`WebDriver ${method} ${route}: ${JSON.stringify(parsed.value ?? parsed)}`));
+          else resolve(parsed.value);
+        } catch (error) {
+          reject(error);
+        }
+      });
+    });
+    request.end(text);
   });
-  const answer = await response.json();
-  if (!response.ok) throw new Error(`WebDriver ${method} ${route}: ${JSON.stringify(answer.value ?? answer)}`);
-  return answer.value;
 }
 
 export const newDataHome = () => mkdtempSync(path.join(tmpdir(), 'pelvar-bench-'));

@@ -175,7 +175,7 @@ function rows(name, result) {
   if (result.error) throw new Error(`${name}: ${result.error}`);
   const pair = (samples, key) => `${ms(percentile(samples.map((s) => s[key]), 50)).padStart(9)} ${ms(percentile(samples.map((s) => s[key]), 95)).padStart(9)}`;
   const line = (label, samples) =>
-    `${name.padEnd(24)} ${label.padEnd(34)} shown p50/p95 ${pair(samples, 'shown')}  filled ${pair(samples, 'filled')}  longest task ${samples[0].longest === undefined ? '(not told)' : ms(Math.max(...samples.map((s) => s.longest)))}`;
+    `${name.padEnd(24)} ${label.padEnd(34)} shown p50/p95 ${pair(samples, 'shown')}  filled ${pair(samples, 'filled')}  longest task ${samples[0].longest == null ? '(not told)' : ms(Math.max(...samples.map((s) => s.longest)))}`;
   return [
     ...Object.entries(result.open).map(([id, samples]) => line(`${id} from the dashboard`, samples)),
     line('switch between record pages', result.switches),
