@@ -13,7 +13,7 @@ export interface CardsPageProps {
   manage: Manage;
 }
 
-/** A screenful of card tiles, then as many again each frame. */
+/** A screenful of card tiles at once, then three screenfuls more each frame. */
 const TILE_SLICES = { first: 8, step: 24 };
 
 /** Every credit card as a tile: its current period, limit use and the history of older statements. */

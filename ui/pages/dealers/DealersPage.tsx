@@ -15,7 +15,7 @@ export interface DealersPageProps {
   manage: Manage;
 }
 
-/** A screenful of debt cards, then as many again each frame. */
+/** A screenful of debt cards at once, then sixty more each frame (those out of sight cost little). */
 const DEBT_SLICES = { first: 12, step: 60 };
 
 /** Every debt to a dealer, with the exchange-rate difference of the foreign-currency ones. */

@@ -34,7 +34,7 @@ const LedgerEntry = memo(function LedgerEntry({ row, today, manage }: { row: Led
   );
 });
 
-/** A screenful of ledger rows, then as many again each frame. */
+/** A screenful of ledger rows at once, then eighty more each frame. */
 const LEDGER_SLICES = { first: 16, step: 80 };
 
 /** Every expected payout with its actions; with none, only the title shows. */
