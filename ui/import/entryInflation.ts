@@ -19,6 +19,22 @@ export function isSmallEntry({ compression, declaredSize, data }: ZipEntry): boo
   return compression === STORED ? data.length < SMALL_INFLATED_BYTES : data.length < SMALL_DATA_BYTES && declaredSize < SMALL_INFLATED_BYTES;
 }
 
+// What the page inflates itself over all of a workbook's small entries: a
+// file of a thousand small entries must not add up to a long freeze either.
+const PAGE_DATA_BUDGET = 256 * 1024;
+
+/** The page's share of the inflating: small entries while their data fits the budget, a worker after that. */
+export class PageInflation {
+  private left = PAGE_DATA_BUDGET;
+
+  /** Whether the entry is inflated on the page; counts it against the budget when it is. */
+  takes(entry: ZipEntry): boolean {
+    if (!isSmallEntry(entry) || entry.data.length > this.left) return false;
+    if (entry.compression !== STORED) this.left -= entry.data.length;
+    return true;
+  }
+}
+
 /**
  * Inflates the data a piece of `inputBytes` at a time, giving the bytes up to
  * the declared size and stopping there. Throws on damaged data.
@@ -37,11 +53,11 @@ export function inflateInPieces(data: Uint8Array, declaredSize: number, inputByt
   }
 }
 
-/** The entry's bytes, whole. Rejects with the inflater's error on damaged data. */
-export function inflateEntry(entry: ZipEntry): Promise<Uint8Array> {
+/** The entry's bytes, whole, inflated on the page or in a worker. Rejects with the inflater's error on damaged data. */
+export function inflateEntry(entry: ZipEntry, onPage: boolean): Promise<Uint8Array> {
   const { compression, declaredSize, data } = entry;
   if (compression === STORED) return Promise.resolve(data);
-  if (isSmallEntry(entry)) return new Promise((resolve) => resolve(inflateSync(data, { out: new Uint8Array(declaredSize) })));
+  if (onPage) return new Promise((resolve) => resolve(inflateSync(data, { out: new Uint8Array(declaredSize) })));
   return new Promise((resolve, reject) => {
     // A copy goes to the worker: the archive's own buffer stays with the page.
     inflate(data.slice(), { size: declaredSize, consume: true }, (error, bytes) => (error ? reject(error) : resolve(bytes)));

@@ -9,6 +9,12 @@ import type { ParseResult } from './orderRows';
 const HEADER: RowSpec = ['ID', 'Entegrasyon', 'Genel Toplam', 'Tarih'].map((v) => ({ v, t: 'inlineStr' }));
 const asFile = (bytes: Uint8Array) => new Blob([bytes as Uint8Array<ArrayBuffer>], { type: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' });
 const read = (spec: WorkbookSpec): Promise<ParseResult> => readOrderWorkbook(asFile(buildWorkbook(spec)));
+/** Small entries of 40 KiB of noise each: together more than the page inflates itself. */
+function noiseEntries(count: number): Record<string, Uint8Array> {
+  const entries: Record<string, Uint8Array> = {};
+  for (let i = 0; i < count; i++) entries[`xl/media/small${i}.bin`] = crypto.getRandomValues(new Uint8Array(40 * 1024));
+  return entries;
+}
 const sheet = (rows: RowSpec[], extra: Partial<WorkbookSpec['sheets'][number]> = {}) => ({ name: 'sayfa', part: 'sheet1.xml', rows, ...extra });
 
 describe('readOrderWorkbook', () => {
@@ -27,6 +33,11 @@ describe('readOrderWorkbook', () => {
     const { orders } = await read({ sheets: [sheet(rows, { dimension: 'A1' })] });
     expect(orders).toHaveLength(10_000);
     expect(orders.at(-1)).toEqual({ externalRef: 'R-10001', rawMarketplace: 'N11', marketplaceKey: 'n11', amountMinor: 250025, sourceRow: 10_001 });
+  });
+
+  it('reads a workbook of many small entries, the page inflating only its share of them', async () => {
+    const { orders } = await read({ sheets: [sheet([HEADER, [{ v: 'R-1', t: 'str' }, { v: 'N11', t: 'str' }, { v: 2 }]])], extra: noiseEntries(12) });
+    expect(orders.map((o) => o.externalRef)).toEqual(['R-1']);
   });
 
   it.each<[string, WorkbookSpec['date1904'], number]>([
@@ -174,8 +185,23 @@ describe('readOrderWorkbook refuses broken and hostile files with a Turkish mess
     return zip;
   };
 
+  const damagedLast = () => {
+    // The last of many small entries, past the page's share, with a block type deflate does not have.
+    const extra = noiseEntries(12);
+    const zip = zipSync({ ...entries, ...extra }, { level: 1 });
+    const view = new DataView(zip.buffer);
+    const name = 'xl/media/small11.bin';
+    for (let at = 0; at + 30 <= zip.length; at++) {
+      if (view.getUint32(at, true) === 0x04034b50 && strFromU8(zip.subarray(at + 30, at + 30 + view.getUint16(at + 26, true))) === name) {
+        zip[at + 30 + view.getUint16(at + 26, true) + view.getUint16(at + 28, true)] = 0xff;
+      }
+    }
+    return zip;
+  };
+
   it.each<[string, () => Uint8Array, RegExp]>([
     ['not a zip archive', () => new TextEncoder().encode('ID;Entegrasyon\n1;N11'), /\.xlsx çalışma kitabı değil/],
+    ['a damaged small entry inflated in a worker', damagedLast, /\.xlsx çalışma kitabı değil ya da bozuk/],
     ['an entry in another compression method', () => storedWith('xl/styles.xml'), /desteklenmeyen bir yöntemle/],
     ['entries claiming 600 MiB in all', bomb, /512 MB/],
     ['an entry that inflates past its stated size', () => claimSize(buildWorkbook(good), 'xl/worksheets/sheet1.xml', 40), /sheet1\.xml bölümü geçerli bir XML değil/],

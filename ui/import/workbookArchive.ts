@@ -3,7 +3,7 @@
 // whole or in pieces as it is read), and packed again.
 
 import { strFromU8, strToU8, zipSync } from 'fflate';
-import { inflateEntry, isSmallEntry } from './entryInflation';
+import { inflateEntry, isSmallEntry, PageInflation } from './entryInflation';
 import { repairSheetDimension } from './sheetDimension';
 import { DamagedEntryError, readSheetText, type SheetTextEnd, type SheetTextHandlers } from './sheetTextSource';
 import { readZipDirectory, type ZipEntry } from './zipDirectory';
@@ -46,6 +46,7 @@ export class WorkbookArchive {
   private readonly streamed = new Set<string>();
   private readonly inProgress: Promise<unknown>[] = [];
   private inflatedBytes = 0;
+  private readonly pageInflation = new PageInflation();
 
   constructor(bytes: Uint8Array) {
     let directory: ZipEntry[];
@@ -82,7 +83,7 @@ export class WorkbookArchive {
     if (entry === undefined) return undefined;
     let bytes = this.inflated.get(name);
     if (bytes === undefined) {
-      bytes = inflateEntry(entry).then(
+      bytes = inflateEntry(entry, this.pageInflation.takes(entry)).then(
         (inflated) => {
           this.count(inflated.length);
           return inflated;
