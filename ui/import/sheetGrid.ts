@@ -64,13 +64,13 @@ function checkInsideSheet({ row, column }: CellPosition, message: string): void 
 
 const REPAIRED = 'repaired';
 
-/** Collects the cells of one worksheet part as the parser reports them. */
 /** A date-and-time written without a zone is the sheet's wall-clock time: read as UTC, its day is the day written, wherever the reader is. */
 const ZONELESS_DATE_TIME = /^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:.]+$/;
 const asUtc = (text: string) => (ZONELESS_DATE_TIME.test(text) ? `${text}Z` : text);
 
 const validDate = (date: Date) => (Number.isNaN(date.getTime()) ? undefined : date);
 
+/** Collects the cells of one worksheet part as the parser reports them. */
 export class GridBuilder {
   private readonly rows: GridCell[][] = [];
   // The shared-string cells whose index passes every index before it: the
