@@ -9,12 +9,19 @@ import type { ParseResult } from './orderRows';
 const HEADER: RowSpec = ['ID', 'Entegrasyon', 'Genel Toplam', 'Tarih'].map((v) => ({ v, t: 'inlineStr' }));
 const asFile = (bytes: Uint8Array) => new Blob([bytes as Uint8Array<ArrayBuffer>], { type: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' });
 const read = (spec: WorkbookSpec): Promise<ParseResult> => readOrderWorkbook(asFile(buildWorkbook(spec)));
-/** Small entries of 40 KiB of noise each: together more than the page inflates itself. */
-function noiseEntries(count: number): Record<string, Uint8Array> {
+/** `count` entries of `bytes` of noise each, which deflate cannot shrink. */
+function noiseEntries(count: number, bytes: number): Record<string, Uint8Array> {
   const entries: Record<string, Uint8Array> = {};
-  for (let i = 0; i < count; i++) entries[`xl/media/small${i}.bin`] = crypto.getRandomValues(new Uint8Array(40 * 1024));
+  for (let i = 0; i < count; i++) {
+    const noise = new Uint8Array(bytes);
+    // getRandomValues fills at most 64 KiB at a time.
+    for (let at = 0; at < noise.length; at += 65536) crypto.getRandomValues(noise.subarray(at, at + 65536));
+    entries[`xl/media/noise${i}.bin`] = noise;
+  }
   return entries;
 }
+// Small enough for the page to inflate, together more than its share.
+const SMALL_NOISE = 40 * 1024;
 const sheet = (rows: RowSpec[], extra: Partial<WorkbookSpec['sheets'][number]> = {}) => ({ name: 'sayfa', part: 'sheet1.xml', rows, ...extra });
 
 describe('readOrderWorkbook', () => {
@@ -36,7 +43,7 @@ describe('readOrderWorkbook', () => {
   });
 
   it('reads a workbook of many small entries, the page inflating only its share of them', async () => {
-    const { orders } = await read({ sheets: [sheet([HEADER, [{ v: 'R-1', t: 'str' }, { v: 'N11', t: 'str' }, { v: 2 }]])], extra: noiseEntries(12) });
+    const { orders } = await read({ sheets: [sheet([HEADER, [{ v: 'R-1', t: 'str' }, { v: 'N11', t: 'str' }, { v: 2 }]])], extra: noiseEntries(12, SMALL_NOISE) });
     expect(orders.map((o) => o.externalRef)).toEqual(['R-1']);
   });
 
@@ -174,12 +181,7 @@ describe('readOrderWorkbook refuses broken and hostile files with a Turkish mess
   };
   const bomb = () => {
     // Six deflated entries of 100 KiB of noise, each claiming 100 MiB once inflated.
-    const noise: Record<string, Uint8Array> = {};
-    for (let i = 0; i < 6; i++) {
-      const bytes = new Uint8Array(100 * 1024);
-      for (let at = 0; at < bytes.length; at += 65536) crypto.getRandomValues(bytes.subarray(at, at + 65536));
-      noise[`xl/media/noise${i}.bin`] = bytes;
-    }
+    const noise = noiseEntries(6, 100 * 1024);
     let zip: Uint8Array = zipSync({ ...entries, ...noise }, { level: 1 });
     for (const name of Object.keys(noise)) zip = claimSize(zip, name, 100 * 1024 * 1024);
     return zip;
@@ -187,10 +189,10 @@ describe('readOrderWorkbook refuses broken and hostile files with a Turkish mess
 
   const damagedLast = () => {
     // The last of many small entries, past the page's share, with a block type deflate does not have.
-    const extra = noiseEntries(12);
+    const extra = noiseEntries(12, SMALL_NOISE);
     const zip = zipSync({ ...entries, ...extra }, { level: 1 });
     const view = new DataView(zip.buffer);
-    const name = 'xl/media/small11.bin';
+    const name = 'xl/media/noise11.bin';
     for (let at = 0; at + 30 <= zip.length; at++) {
       if (view.getUint32(at, true) === 0x04034b50 && strFromU8(zip.subarray(at + 30, at + 30 + view.getUint16(at + 26, true))) === name) {
         zip[at + 30 + view.getUint16(at + 26, true) + view.getUint16(at + 28, true)] = 0xff;
