@@ -1,7 +1,8 @@
 // The floor a save through the host is compared with: the store's upsert of the same text run
 // straight against SQLite on a connection opened exactly as the host opens its own (the host's
 // open_connection), prepared, bound and stepped for every save as the SQL service does, with no
-// bridge, no page and no thread hand-offs around it.
+// bridge, no page and no thread hand-offs around it. After each save it copies the write-ahead
+// log into the database file when due, as the service does once the save has been answered.
 //
 //   sqlite-floor DATABASE TEXT_FILE COUNT WARMUP
 //
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - begun;
+    // As the SQL service does once the save is answered: outside the time of the save.
+    pelvar::services::sql::checkpoint_when_due(db.value->get());
     if (i >= warmup) out += (out.size() > 1 ? "," : "") + std::to_string(took.count());
   }
   std::printf("%s]\n", out.c_str());

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,21 +83,24 @@ bool SqlService::knows(std::string_view command) const {
 }
 
 void SqlService::invoke(shell::InvokeRequest request, shell::Responder respond) {
-  Outcome<json> answer;
+  bool answered = false;
+  const auto answer = [&respond, &answered](Outcome<json> outcome) {
+    if (std::exchange(answered, true)) return;
+    respond(outcome.succeeded() ? shell::InvokeResponse::json(std::move(*outcome.value))
+                                : shell::InvokeResponse::fail(outcome.error));
+  };
   try {
-    answer = run(request.command, request.args);
-  } catch (const std::exception& e) {  // e.g. memory exhausted: still answer the page
-    answer = Outcome<json>::fail(e.what());
+    if (request.command == "execute") return execute(request.args, answer);
+    answer(run(request.command, request.args));
+  } catch (const std::exception& e) {  // e.g. memory exhausted: still answer the page, unless it has been
+    answer(Outcome<json>::fail(e.what()));
   }
-  respond(answer.succeeded() ? shell::InvokeResponse::json(std::move(*answer.value))
-                             : shell::InvokeResponse::fail(answer.error));
 }
 
 Outcome<json> SqlService::run(const std::string& command, const json& args) {
   if (command == "load") return load(args);
   if (command == "select") return select(args);
-  if (command == "execute") return execute(args);
-  return close(args);  // knows() admits no other command
+  return close(args);  // knows() admits no other command; execute answers on its own
 }
 
 // Order: resolve the file, answer at once when the URL already has a pool, create the folder,
@@ -162,17 +166,23 @@ Outcome<json> SqlService::select(const json& args) {
   });
 }
 
-Outcome<json> SqlService::execute(const json& args) {
+// The statement's answer goes out as soon as its commit is on disk; the write-ahead log is then
+// copied into the database file when due, on the same connection, while the page goes on (why
+// that keeps every save as durable: open_connection).
+void SqlService::execute(const json& args, const std::function<void(Outcome<json>)>& answer) {
   const auto pool = loaded_pool(args);
-  if (!pool.succeeded()) return Outcome<json>::fail(pool.error);
+  if (!pool.succeeded()) return answer(Outcome<json>::fail(pool.error));
   const Outcome<std::string> query = text_argument(args, "query");
-  if (!query.succeeded()) return Outcome<json>::fail(query.error);
+  if (!query.succeeded()) return answer(Outcome<json>::fail(query.error));
   const json& values = values_argument(args);
-  return (*pool.value)->with_connection<json>([&](sqlite3* db) {
+  const Outcome<bool> ran = (*pool.value)->with_connection<bool>([&](sqlite3* db) {
     const Outcome<ExecuteResult> done = sql::execute(db, *query.value, values);
-    if (!done.succeeded()) return Outcome<json>::fail(done.error);
-    return Outcome<json>::ok(json::array({done.value->rows_affected, done.value->last_insert_id}));
+    answer(done.succeeded() ? Outcome<json>::ok(json::array({done.value->rows_affected, done.value->last_insert_id}))
+                            : Outcome<json>::fail(done.error));
+    checkpoint_when_due(db);
+    return Outcome<bool>::ok(true);
   });
+  if (!ran.succeeded()) answer(Outcome<json>::fail(ran.error));  // no connection could be opened
 }
 
 // Without `db`, closes every pool. Requests in flight keep their pool until they finish.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -43,7 +44,7 @@ class SqlService final : public shell::Plugin {
   Outcome<nlohmann::json> run(const std::string& command, const nlohmann::json& args);
   Outcome<nlohmann::json> load(const nlohmann::json& args);
   Outcome<nlohmann::json> select(const nlohmann::json& args);
-  Outcome<nlohmann::json> execute(const nlohmann::json& args);
+  void execute(const nlohmann::json& args, const std::function<void(Outcome<nlohmann::json>)>& answer);
   Outcome<nlohmann::json> close(const nlohmann::json& args);
   Outcome<std::shared_ptr<ConnectionPool>> loaded_pool(const nlohmann::json& args);
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "migrations/schema_migration.hpp"
+#include "services/sql/connection.hpp"
 #include "services/sql/migrator.hpp"
 #include "services/testing.hpp"
 
@@ -251,6 +252,40 @@ TEST_F(SqlServiceTest, ALaterLoadKeepsTheOpenPoolAndItsAnswers) {
   EXPECT_EQ(load().value, url);
   EXPECT_EQ(selected("SELECT payload FROM app_state WHERE id = 1"), stored);
   EXPECT_EQ(selected("SELECT count(*) AS n FROM temp.kept"), json::parse(R"([{"n":0}])"));
+}
+
+// Saves of a text of a few hundred pages, so that the write-ahead log passes its checkpoint size
+// every few saves. At the moment each save is answered, the files on disk (as a crash would leave
+// them) already hold it; afterwards the log is copied into the database file, so the log stays
+// about the size of what was written since the last checkpoint instead of growing with every save.
+TEST_F(SqlServiceTest, ASaveIsInTheFilesWhenAnsweredAndTheLogIsCopiedAfterwards) {
+  ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
+  const fs::path crashed = temp_.path() / "crashed";
+  fs::create_directories(crashed);
+  const std::size_t size = std::size_t{1500} << 10;
+  for (int i = 0; i < 8; ++i) {
+    const std::string payload(size, static_cast<char>('a' + i));  // every page differs from the last save's
+    shell::InvokeRequest request;
+    request.command = "execute";
+    request.args = {{"db", url}, {"query", upsert}, {"values", json::array({payload})}};
+    std::string answered_text;
+    service_->invoke(std::move(request), [&](InvokeResponse answer) {
+      ASSERT_EQ(answer.kind, InvokeResponse::Kind::Json) << answer.error;
+      for (const char* name : {"pelvar.db", "pelvar.db-wal"}) {
+        fs::copy_file(app_folder() / name, crashed / name, fs::copy_options::overwrite_existing);
+      }
+      fs::remove(crashed / "pelvar.db-shm");
+      Connection copy = std::move(*open_connection(crashed / "pelvar.db").value);
+      sqlite3_stmt* stmt = nullptr;
+      ASSERT_EQ(sqlite3_prepare_v2(copy.get(), "SELECT payload FROM app_state WHERE id = 1", -1, &stmt, nullptr), SQLITE_OK);
+      if (sqlite3_step(stmt) == SQLITE_ROW) answered_text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      sqlite3_finalize(stmt);
+    });
+    EXPECT_EQ(answered_text == payload, true) << "save " << i << " is not in the files when answered";
+  }
+  const auto log_bytes = fs::file_size(app_folder() / "pelvar.db-wal");
+  EXPECT_LT(log_bytes, std::uintmax_t{checkpoint_pages} * 4200 + 2 * size) << "the log grows with every save";
+  EXPECT_GT(fs::file_size(app_folder() / "pelvar.db"), size) << "the log was never copied into the database";
 }
 
 TEST_F(SqlServiceTest, ClosingDropsThePool) {
