@@ -83,6 +83,32 @@ bool is_utf8(std::string_view text) {
   return true;
 }
 
+// The bytes of the first `units` UTF-16 units of `text` (a text's length in the page) in its UTF-8
+// form, counted from each character's first byte; nothing when `text` is shorter or the count
+// would end between the two halves of a character beyond U+FFFF. Bytes that are not UTF-8 are
+// counted as their first byte says and refused by the check that follows.
+std::optional<std::size_t> utf8_span(std::string_view text, std::size_t units) {
+  constexpr std::uint64_t high_bits = 0x8080808080808080ULL;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  std::size_t at = 0;
+  while (units > 0) {
+    for (std::uint64_t word = 0; units >= sizeof word && at + sizeof word <= size; at += sizeof word, units -= sizeof word) {
+      std::memcpy(&word, bytes + at, sizeof word);
+      if ((word & high_bits) != 0) break;
+    }
+    if (units == 0) break;
+    if (at >= size) return std::nullopt;
+    const unsigned char lead = bytes[at];
+    const std::size_t length = lead < 0xc0 || lead >= 0xf8 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+    const std::size_t taken = length == 4 ? 2 : 1;
+    if (taken > units || length > size - at) return std::nullopt;
+    at += length;
+    units -= taken;
+  }
+  return at;
+}
+
 // Puts every long text back in the place of its placeholder and removes the extra U+0000 of
 // short texts that began with one. Each text fills exactly one placeholder.
 std::optional<std::string> put_texts_back(json& value, std::vector<std::optional<std::string>>& texts) {
@@ -129,20 +155,21 @@ void take_texts_out(json& value, std::vector<std::size_t>& sizes, std::vector<st
   }
 }
 
-// The tail is the body from `tail_start` on. The last text, when it runs to the body's end (the
-// payload of a save does), takes the body's own bytes, moved down over the line, instead of a
-// copy of them.
+// The tail is the body from `tail_start` on; each text's size is its length in UTF-16 units. The
+// last text, when it runs to the body's end (the payload of a save does), takes the body's own
+// bytes, moved down over the line, instead of a copy of them.
 std::variant<BridgeBody, BodyRefusal> read_arguments(const json& sizes, json args, std::string body, std::size_t tail_start) {
   if (!sizes.is_array()) return BodyRefusal{"the texts' sizes are missing"};
   std::vector<std::optional<std::string>> texts;
   texts.reserve(sizes.size());
   std::size_t left = body.size() - tail_start;  // bytes of the tail no text has taken yet
   for (const auto& size : sizes) {
-    if (!size.is_number_unsigned() || size.get<std::uint64_t>() > left) {
-      return BodyRefusal{"a text's size does not fit the body"};
-    }
-    const auto length = static_cast<std::size_t>(size.get<std::uint64_t>());
     const std::size_t at = body.size() - left;
+    const auto span = size.is_number_unsigned() && size.get<std::uint64_t>() <= left
+                          ? utf8_span(std::string_view(body).substr(at), static_cast<std::size_t>(size.get<std::uint64_t>()))
+                          : std::nullopt;
+    if (!span) return BodyRefusal{"a text's size does not fit the body"};
+    const std::size_t length = *span;
     if (!is_utf8(std::string_view(body).substr(at, length))) return BodyRefusal{"a text is not valid UTF-8"};
     if (length == left && &size == &sizes.back()) {
       body.erase(0, at);
@@ -281,9 +308,11 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     if (args === undefined) throw refusal(cmd, 'not JSON data');
     return { args: args, texts: texts, chars: chars, tooLarge: tooLarge };
   }
+  // The line with each long text's length; the texts follow it as text, which WebKit sends as
+  // UTF-8 (the host finds each text's bytes by its length).
   function lineOf(framed, sizes) {
     if (sizes.reduce(function (sum, size) { return sum + size; }, framed.args.length) > MAX_BODY) throw framed.tooLarge;
-    return encoder.encode('{"texts":' + stringify(sizes) + ',"args":' + framed.args + '}\n');
+    return '{"texts":' + stringify(sizes) + ',"args":' + framed.args + '}\n';
   }
   function transferName() {
     var bytes = random(new Uint8Array(16));
@@ -291,8 +320,8 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     for (var i = 0; i < bytes.length; i++) name += (bytes[i] < 16 ? '0' : '') + bytes[i].toString(16);
     return name;
   }
-  // The long texts in parts, each sent as soon as it is encoded (WebKit carries it while the next
-  // is encoded), then the line as the final request, whose answer is the command's.
+  // The long texts in parts, each sent as soon as it is cut (WebKit carries it while the next is
+  // cut), then the line as the final request, whose answer is the command's.
   function sendInParts(framed, send) {
     var name = transferName();
     var sizes = [];
@@ -300,7 +329,7 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     var pending = [];
     var held = 0;
     function flush() {
-      sent.push(send(pending.length === 1 ? pending[0] : joined(pending), [)JS" + dump(std::string(kPartHeader)) + R"JS(, name + '/' + sent.length]));
+      sent.push(send(pending.join(''), [)JS" + dump(std::string(kPartHeader)) + R"JS(, name + '/' + sent.length]));
       pending = [];
       held = 0;
     }
@@ -312,9 +341,8 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
         // A slice never ends between the two halves of a surrogate pair: it takes both.
         var last = text.charCodeAt(to - 1);
         if (to < text.length && last >= 0xd800 && last <= 0xdbff) to += 1;
-        var bytes = encoder.encode(text.slice(from, to));
-        sizes[i] += bytes.length;
-        pending.push(bytes);
+        pending.push(text.slice(from, to));
+        sizes[i] += to - from;
         held += to - from;
         if (held >= PART_CHARS) flush();
         from = to;
@@ -341,14 +369,13 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
       });
     }
     try {
-      // One JSON line, a line feed, then the tail: long texts as their UTF-8 bytes, or the raw body.
+      // One JSON line, a line feed, then the tail: the long texts, or the raw body.
       if (payload instanceof Uint8Array) {
         return send(joined([encoder.encode(stringify({ headers: (options && options.headers) || {} }) + '\n'), payload]));
       }
       var framed = framedArguments(cmd, payload);
       if (framed.chars > PART_CHARS) return sendInParts(framed, send);
-      var texts = framed.texts.map(function (text) { return encoder.encode(text); });
-      return send(joined([lineOf(framed, texts.map(function (bytes) { return bytes.length; }))].concat(texts)));
+      return send(lineOf(framed, framed.texts.map(function (text) { return text.length; })) + framed.texts.join(''));
     } catch (error) {
       return Promise.reject(typeof error === 'string' ? error : refusal(cmd, String(error && error.message || error)));
     }

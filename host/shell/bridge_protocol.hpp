@@ -10,14 +10,16 @@
 //
 // Body: one line of JSON text, a line feed, then a tail of bytes.
 // - JSON arguments: the line is {"texts":[n, …],"args":<args>}. Every text longer than
-//   kLongTextChars travels in the tail as its UTF-8 bytes, one after the other, n bytes each;
-//   in `args` it is replaced by U+0000 followed by its index ("\u00000"). A short text that
-//   itself begins with U+0000 gets one more U+0000 in front. A state payload thus crosses as it
-//   is, without being escaped into and parsed back out of JSON text.
+//   kLongTextChars travels in the tail in UTF-8, one after the other, n being its length in
+//   UTF-16 units (its length in the page); in `args` it is replaced by U+0000 followed by its
+//   index ("\u00000"). A short text that itself begins with U+0000 gets one more U+0000 in front.
+//   A state payload thus crosses as it is, without being escaped into and parsed back out of JSON
+//   text, and the page hands it to WebKit as text: WebKit's own UTF-8 encoding of a body is many
+//   times quicker than a TextEncoder in the page.
 // - Raw bytes: the line is {"headers":{name: text, …}} and the tail is the body.
 //
 // Long texts of more than kPartChars units in all cross in parts: the tail goes first, in part
-// requests of about kPartChars bytes each ("Pelvar-Part: NAME/INDEX", answered with null), then
+// requests of about kPartChars units each ("Pelvar-Part: NAME/INDEX", answered with null), then
 // the line alone as the final request ("Pelvar-Parts: NAME/COUNT"), which the command answers.
 // NAME is 32 lowercase hex digits the page draws at random for each request. Each part carries
 // the invoke key and the command like any request and is checked as one.
@@ -89,8 +91,8 @@ std::variant<std::string, BodyRefusal> read_body_stream(GInputStream* stream, st
 // Reads one request body (already known to be at most kMaxBodyBytes). Refuses a body without its
 // line, a line over kMaxLineBytes, nested deeper than kMaxArgsDepth inside `args` or holding
 // more than kMaxArgsValues values, a line that is not JSON of the shapes above, text that is not
-// valid UTF-8 or a lone surrogate, a tail whose size differs from the texts' sum, and a
-// placeholder without its text.
+// valid UTF-8 or a lone surrogate, a tail whose texts do not fill it exactly (or whose sizes end
+// inside a character), and a placeholder without its text.
 std::variant<BridgeBody, BodyRefusal> read_bridge_body(std::string body);
 
 // The answer's body, framed as a request body is (one JSON line, a line feed, a tail):

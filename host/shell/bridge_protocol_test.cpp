@@ -39,17 +39,22 @@ std::string nested(int levels) {
 
 const BridgeBody* taken(const std::variant<BridgeBody, BodyRefusal>& read) { return std::get_if<BridgeBody>(&read); }
 
+// A text's size is its length in the page (UTF-16 units): one for "ç" (2 bytes) and "€" (3 bytes),
+// two for "😀" (4 bytes).
 TEST(BridgeBody, PutsLongTextsBackWhereThePageTookThemOut) {
   const std::string payload = "{\"q\":\"\xc3\xa7\"," + std::string(3000, 'x') + std::string(1, '\0') + "}";
+  const std::string wide = "\xe2\x82\xac" + std::string(20, 'y') + "\xf0\x9f\x98\x80";
   const struct {
     std::string body;
     json args;
   } cases[] = {
       {framed(R"({"texts":[],"args":{"db":"sqlite:pelvar.db","values":[1,-2,1.5,null,true]}})"),
        json::parse(R"({"db":"sqlite:pelvar.db","values":[1,-2,1.5,null,true]})")},
-      {framed(R"({"texts":[)" + std::to_string(payload.size()) + R"(,2],"args":{"values":["\u00000",["\u00001"]]}})",
+      {framed(R"({"texts":[)" + std::to_string(payload.size() - 1) + R"(,2],"args":{"values":["\u00000",["\u00001"]]}})",
               {payload, "ab"}),
        json{{"values", json::array({payload, json::array({"ab"})})}}},
+      {framed(R"({"texts":[23,3,23],"args":["\u00002","\u00000","\u00001"]})", {wide, "\xc3\xa7\xc3\xa7\xc3\xa7", wide}),
+       json::array({wide, wide, "\xc3\xa7\xc3\xa7\xc3\xa7"})},
       // A short text that begins with U+0000 arrives with one more in front.
       {framed(R"({"texts":[],"args":["\u0000\u00000","\u0000\u0000"]})"),
        json::array({std::string("\0" "0", 2), std::string(1, '\0')})},
@@ -100,7 +105,10 @@ TEST(BridgeBody, RefusesWhatItCannotReadWithinLimits) {
       {framed(R"({"texts":[-1],"args":["\u00000"]})", {"abc"}), "a text's size does not fit the body"},
       {framed(R"({"texts":[2],"args":["\u00000"]})", {"abc"}), "the body is longer than its texts"},
       {framed(R"({"texts":[1],"args":["\u00000"]})", {"\xff"}), "a text is not valid UTF-8"},
-      {framed(R"({"texts":[3],"args":["\u00000"]})", {"\xed\xa0\x80"}), "a text is not valid UTF-8"},
+      {framed(R"({"texts":[1],"args":["\u00000"]})", {"\xed\xa0\x80"}), "a text is not valid UTF-8"},
+      {framed(R"({"texts":[1],"args":["\u00000"]})", {"\xc3("}), "a text is not valid UTF-8"},
+      {framed(R"({"texts":[1,1],"args":["\u00000","\u00001"]})", {"\xf0\x9f\x98\x80"}), "a text's size does not fit the body"},
+      {framed(R"({"texts":[2],"args":["\u00000"]})", {"\xc3\xa7"}), "a text's size does not fit the body"},
       {framed(R"({"texts":[1],"args":["\u00001"]})", {"a"}), "a placeholder without its text"},
       {framed(R"({"texts":[1],"args":["\u00000","\u00000"]})", {"a"}), "a placeholder without its text"},
       {framed(R"({"texts":[1],"args":["\u0000x"]})", {"a"}), "a placeholder without its text"},
