@@ -6,6 +6,14 @@ import { App } from './shell/App';
 import { ErrorBoundary } from './shell/ErrorBoundary';
 import { createStateStore } from './state/stores';
 
+// The faces' Turkish letters and the lira sign are in subsets that a page
+// fetches only once some text needs them. The loading screen needs neither,
+// so without this the dashboard would be drawn in a fallback face, then laid
+// out and drawn again as each subset arrives, a second or more later while
+// the page is busy with a large payload. Asked for here, they arrive while the
+// payload is still on its way.
+for (const face of ['"Public Sans Variable"', '"Archivo Variable"']) void document.fonts.load(`1em ${face}`, 'aş₺');
+
 // One store for the life of the page, chosen before anything is drawn.
 const stateStore = createStateStore();
 
