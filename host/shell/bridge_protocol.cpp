@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "shell/deflated_texts.hpp"
 #include "shell/large_text.hpp"
 
 namespace pelvar::shell {
@@ -236,6 +237,10 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
   var encoder = new TextEncoder();
   var decoder = new TextDecoder();
   var random = crypto.getRandomValues.bind(crypto);
+  var Blob = window.Blob;
+  var Worker = window.Worker;
+  var objectAddress = URL.createObjectURL.bind(URL);
+  var INFLATERS = Math.max(1, Math.min(4, navigator.hardwareConcurrency || 4));
   // The answer's texts back in the places of their placeholders; a key such as "__proto__" is
   // defined, never assigned.
   function putBack(value, texts) {
@@ -267,6 +272,17 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     if (!answer.ok) throw String(answer.error);
     var tail = bytes.subarray(end + 1);
     if ('bytes' in answer) return tail.slice();
+    if (!answer.deflated) return withTexts(answer, tail);
+    return inflated(tail, answer.deflated, sum(answer.texts)).then(function (joined) {
+      return withTexts(answer, joined);
+    }, function () {
+      throw silent;
+    });
+  }
+  function sum(sizes) {
+    return sizes.reduce(function (total, size) { return total + size; }, 0);
+  }
+  function withTexts(answer, tail) {
     var at = 0;
     var texts = answer.texts.map(function (size) {
       var text = decoder.decode(tail.subarray(at, at + size));
@@ -274,6 +290,62 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
       return text;
     });
     return putBack(answer.value, texts);
+  }
+  // The long texts of a large answer come deflated in pieces (`sizes`, in order). Workers
+  // inflate them, several at once and off the page's own thread; each piece goes into its place
+  // in one array of `size` bytes.
+  var INFLATER = 'onmessage = function (event) {' +
+    ' var inflation = new DecompressionStream("deflate-raw");' +
+    ' var writer = inflation.writable.getWriter();' +
+    ' writer.write(new Uint8Array(event.data)).catch(function () {});' +
+    ' writer.close().catch(function () {});' +
+    ' new Response(inflation.readable).arrayBuffer()' +
+    '.then(function (bytes) { postMessage(bytes, [bytes]); }, function () { postMessage(null); }); };';
+  var inflaterAddress = null;
+  function inflated(tail, sizes, size) {
+    if (sum(sizes) !== tail.length) return Promise.reject();
+    inflaterAddress = inflaterAddress || objectAddress(new Blob([INFLATER], { type: 'text/javascript' }));
+    var pieces = [];
+    for (var i = 0, from = 0; i < sizes.length; from += sizes[i], i++) pieces.push(tail.slice(from, from + sizes[i]).buffer);
+    var results = [];
+    var next = 0;
+    // One worker works through the pieces left, one at a time, and ends when none is left.
+    function run(worker) {
+      return new Promise(function (resolve, reject) {
+        function fail() {
+          worker.terminate();
+          reject();
+        }
+        function take() {
+          if (next >= pieces.length) {
+            worker.terminate();
+            return resolve();
+          }
+          var index = next++;
+          worker.onmessage = function (event) {
+            if (!(event.data instanceof ArrayBuffer)) return fail();
+            results[index] = event.data;
+            take();
+          };
+          worker.onerror = fail;
+          worker.postMessage(pieces[index], [pieces[index]]);
+        }
+        take();
+      });
+    }
+    var runs = [];
+    for (var w = 0; w < Math.min(pieces.length, INFLATERS); w++) runs.push(run(new Worker(inflaterAddress)));
+    return Promise.all(runs).then(function () {
+      var out = new Uint8Array(size);
+      var at = 0;
+      for (var i = 0; i < results.length; i++) {
+        if (at + results[i].byteLength > size) throw new RangeError('the texts are longer than announced');
+        out.set(new Uint8Array(results[i]), at);
+        at += results[i].byteLength;
+      }
+      if (at !== size) throw new RangeError('the texts are shorter than announced');
+      return out;
+    });
   }
   function refusal(cmd, why) {
     return 'invalid arguments for ' + cmd + ': ' + why;
@@ -457,8 +529,19 @@ std::vector<std::string> reply_envelope(InvokeResponse response) {
   switch (response.kind) {
     case InvokeResponse::Kind::Json: {
       std::vector<std::size_t> sizes;
-      take_texts_out(response.value, sizes, pieces);
-      pieces.front() = dump(json{{"ok", true}, {"texts", sizes}, {"value", std::move(response.value)}}) + '\n';
+      std::vector<std::string> texts;
+      take_texts_out(response.value, sizes, texts);
+      json line{{"ok", true}, {"texts", sizes}, {"value", std::move(response.value)}};
+      std::size_t total = 0;
+      for (std::size_t size : sizes) total += size;
+      if (total > kDeflatedAnswerBytes) {
+        texts = deflate_in_pieces(texts, kDeflatedAnswerBytes);
+        std::vector<std::size_t> deflated;
+        for (const auto& piece : texts) deflated.push_back(piece.size());
+        line["deflated"] = deflated;
+      }
+      pieces.front() = dump(line) + '\n';
+      for (auto& text : texts) pieces.push_back(std::move(text));
       return pieces;
     }
     case InvokeResponse::Kind::Bytes:

@@ -51,6 +51,9 @@ inline constexpr const char* kPartHeader = "Pelvar-Part";
 inline constexpr const char* kPartsHeader = "Pelvar-Parts";
 inline constexpr std::size_t kMaxParts = 4096;
 inline constexpr std::size_t kPartChars = std::size_t{4} << 20;
+// An answer whose long texts exceed this many bytes in all carries them deflated, in pieces of
+// this many bytes each (see deflated_texts.hpp).
+inline constexpr std::size_t kDeflatedAnswerBytes = std::size_t{4} << 20;
 
 // Limits of what the host reads from one request.
 inline constexpr std::size_t kMaxBodyBytes = std::size_t{256} << 20;
@@ -98,7 +101,9 @@ std::variant<BridgeBody, BodyRefusal> read_bridge_body(std::string body);
 // The answer's body, framed as a request body is (one JSON line, a line feed, a tail):
 // {"ok":true,"texts":[n, …],"value":…} with the value's long texts in the tail and placeholders
 // in their places, {"ok":true,"bytes":n} with the raw bytes in the tail, or {"ok":false,"error":"…"}
-// with no tail. Text in the line that is not valid UTF-8 is repaired rather than failing the reply.
+// with no tail. When the long texts exceed kDeflatedAnswerBytes in all, the line also holds
+// "deflated":[m, …] and the tail is their bytes in pieces of kDeflatedAnswerBytes, each deflated
+// on its own to m bytes; the pieces inflated and joined are the texts' bytes. Text in the line that is not valid UTF-8 is repaired rather than failing the reply.
 // The body comes in pieces to be sent one after the other: the line with its line feed, then each
 // long text (or the bytes) moved out of the answer, never copied.
 std::vector<std::string> reply_envelope(InvokeResponse response);

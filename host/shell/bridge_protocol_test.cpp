@@ -2,8 +2,11 @@
 // envelopes the page script turns into a resolved value, bytes or a plain rejection text.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "shell/bridge_protocol.hpp"
 
@@ -185,6 +188,81 @@ TEST(BridgeProtocol, FramesEveryAnswerAsTheRequestsAre) {
     ASSERT_NE(end, std::string::npos);
     EXPECT_EQ(json::parse(framed.substr(0, end)), c.line) << c.line.dump();
     EXPECT_EQ(framed.substr(end + 1), c.tail) << c.line.dump();
+  }
+}
+
+// One raw-deflated piece inflated, as the page's DecompressionStream("deflate-raw") does.
+std::string inflate_piece(std::string_view piece) {
+  z_stream stream{};
+  EXPECT_EQ(inflateInit2(&stream, -MAX_WBITS), Z_OK);
+  std::string out(kDeflatedAnswerBytes + 1, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+  stream.avail_in = static_cast<uInt>(piece.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(inflate(&stream, Z_FINISH), Z_STREAM_END);
+  EXPECT_EQ(stream.avail_in, 0u);
+  out.resize(stream.total_out);
+  inflateEnd(&stream);
+  return out;
+}
+
+// Text that deflate cannot shrink to nothing: numbered records with Turkish letters.
+std::string records(std::size_t bytes, char tag) {
+  std::string text;
+  for (std::size_t i = 0; text.size() < bytes; ++i) text += "{\"id\":\"" + std::string(1, tag) + std::to_string(i * 7919 % 100003) + "\",\"ad\":\"Ã§ÄÅ\"},";
+  text.resize(bytes);  // a cut character is still only bytes to carry
+  return text;
+}
+
+TEST(BridgeProtocol, DeflatesTheLongTextsOfALargeAnswerInPieces) {
+  const std::size_t piece = kDeflatedAnswerBytes;
+  const struct {
+    std::vector<std::string> texts;
+    bool deflated;
+  } cases[] = {
+      {{records(piece, 'a')}, false},  // exactly the threshold: carried as it is
+      {{records(piece + 1, 'b')}, true},
+      // Several texts, the pieces cut across them.
+      {{records(piece / 2 + 3, 'c'), std::string(2000, 'x'), records(piece + piece / 3, 'd')}, true},
+  };
+  for (const auto& c : cases) {
+    json rows = json::array();
+    std::string joined;
+    std::vector<std::size_t> sizes;
+    for (const auto& text : c.texts) {
+      rows.push_back({{"payload", text}});
+      joined += text;
+      sizes.push_back(text.size());
+    }
+    std::string framed;
+    for (const auto& part : reply_envelope(InvokeResponse::json(rows))) framed += part;
+    const std::size_t end = framed.find('\n');
+    ASSERT_NE(end, std::string::npos);
+    const json line = json::parse(framed.substr(0, end));
+    EXPECT_EQ(line["texts"], json(sizes));
+    EXPECT_EQ(line["value"][0]["payload"], std::string(1, '\0') + "0");
+    const std::string tail = framed.substr(end + 1);
+    ASSERT_EQ(line.contains("deflated"), c.deflated) << joined.size();
+    if (!c.deflated) {
+      EXPECT_EQ(tail, joined);
+      continue;
+    }
+    std::string inflated;
+    std::size_t at = 0;
+    const auto& deflated = line["deflated"];
+    ASSERT_EQ(deflated.size(), (joined.size() + piece - 1) / piece);
+    for (std::size_t i = 0; i < deflated.size(); ++i) {
+      const auto size = deflated[i].get<std::size_t>();
+      ASSERT_LE(at + size, tail.size());
+      const std::string part = inflate_piece(std::string_view(tail).substr(at, size));
+      EXPECT_EQ(part.size(), std::min(piece, joined.size() - i * piece)) << "piece " << i;
+      inflated += part;
+      at += size;
+    }
+    EXPECT_EQ(at, tail.size());
+    EXPECT_LT(tail.size(), joined.size() / 4);
+    EXPECT_TRUE(inflated == joined);
   }
 }
 
