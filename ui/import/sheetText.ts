@@ -27,10 +27,16 @@ export type SheetTextMessage =
   | { kind: 'damaged' };
 
 const STORED = 0;
-// Compressed input inflated at a time, and text decoded at a time: each is at
-// most about a megabyte of text for the page to parse in one go.
-const INPUT_PIECE_BYTES = 128 * 1024;
-const TEXT_PIECE_BYTES = 1 << 20;
+// Compressed input inflated at a time, and text decoded at a time: small
+// pieces, because a large piece costs the most where memory is freshly mapped.
+// The inflater gives each input piece's output in a new buffer beside a
+// rolling one it reallocates once it passes 1 MiB: an input piece that
+// inflates to well under that (16 KiB of XML to about 110 KiB) keeps both in
+// memory already mapped, and inflates about twice as fast as 128 KiB did. A
+// text piece under 128 KiB is one the page takes into the memory its
+// short-lived values reuse, not a fresh mapping of its own.
+const INPUT_PIECE_BYTES = 16 * 1024;
+const TEXT_PIECE_BYTES = 64 * 1024;
 
 /**
  * Makes the text, telling `send` each piece as it is made. The entry is never
