@@ -3,7 +3,7 @@
 // round trip of the store each one uses, with the host's saves also set beside the bare SQLite
 // upsert of the same text. Prints one table; see README.md for what each figure means.
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -62,12 +62,17 @@ async function measureCompletions(driver, folder) {
   return { median: median(times), gap };
 }
 
-/** The same upserts straight against SQLite, on a copy of the host's database. */
+/**
+ * The same upserts straight against SQLite, on a copy of the host's database. The copy takes the
+ * write-ahead log with the file: pages a save committed may still be only there, and a database
+ * file copied without its log can be caught halfway through a checkpoint.
+ */
 function measureFloor(database, payloads, scratch) {
   const result = {};
   for (const [name, text] of Object.entries(payloads)) {
     const copy = path.join(scratch, `${name}.db`);
     copyFileSync(database, copy);
+    if (existsSync(`${database}-wal`)) copyFileSync(`${database}-wal`, `${copy}-wal`);
     const textFile = path.join(scratch, `${name}.json`);
     writeFileSync(textFile, text);
     const times = JSON.parse(execFileSync(SQLITE_FLOOR, [copy, textFile, String(SAVES[name]), String(WARMUP)], { encoding: 'utf8' }));
