@@ -104,6 +104,27 @@ describe('the root', () => {
     expect(screen.queryByText('World Business', { selector: '.urgent-copy strong' })).toBeNull();
   });
 
+  it('shows the latest figures on pages visited again after a change, and the earlier ones after its undo', async () => {
+    const { saves } = await loaded();
+    const abcRemaining = () => within(screen.getByText('ABC Tedarik').closest('article')!).getByText(/₺/, { selector: '.directory-total strong' }).textContent;
+    const visit = (page: string) => fireEvent.click(screen.getByRole('button', { name: new RegExp(`^${page}`) }));
+    visit('Bayiler');
+    const open = abcRemaining();
+    visit('Genel Bakış');
+    fireEvent.click(within(urgentRow('ABC Tedarik')).getByRole('button', { name: 'Ödendi' }));
+    await act(async () => saves[0].resolve());
+    visit('Bayiler');
+    expect(abcRemaining()).toBe('₺0,00');
+    visit('Genel Bakış');
+    expect(screen.queryByText('ABC Tedarik', { selector: '.urgent-copy strong' })).toBeNull();
+
+    fireEvent.click(screen.getByRole('button', { name: 'Geri al' }));
+    await act(async () => saves[1].resolve());
+    expect(urgentRow('ABC Tedarik')).toBeTruthy();
+    visit('Bayiler');
+    expect(abcRemaining()).toBe(open);
+  });
+
   it('draws a payload without exchange rates, with a dash where a conversion is needed', async () => {
     const state = createDefaultState();
     delete (state as Partial<AppState>).exchangeRates;

@@ -6,7 +6,7 @@
 // long lists give up a slice of rows each frame until none is left, and then
 // the rest goes. A page whose long lists hold few rows is removed at once.
 
-import { createContext, useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { createContext, useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { afterNextFrame } from './afterNextFrame';
 import type { PageId } from './navigation';
 
@@ -19,13 +19,40 @@ export interface Visit {
   key: number;
 }
 
+/**
+ * What the long lists of one page share with its slot. It stays the same
+ * object for the whole visit: a new context value would make React search the
+ * page's whole tree (tens of thousands of rows) for the lists on the click, so
+ * the lists hear that the page was left through `onLeave` instead.
+ */
 export interface PageSlotState {
-  leaving: boolean;
   /** How many rows each long list of the page still draws. */
   drawn: Map<object, number>;
+  /** Whether the page has been left: its lists add no more rows. */
+  left: () => boolean;
+  /** Calls `leave` once the page has been left (at once if it already has); returns the cancel. */
+  onLeave: (leave: () => void) => () => void;
 }
 
 export const PageSlotContext = createContext<PageSlotState | undefined>(undefined);
+
+function slotState(drawn: Map<object, number>) {
+  const listeners = new Set<() => void>();
+  let left = false;
+  return {
+    drawn,
+    left: () => left,
+    onLeave(leave: () => void) {
+      if (left) leave();
+      listeners.add(leave);
+      return () => void listeners.delete(leave);
+    },
+    leave() {
+      left = true;
+      listeners.forEach((leave) => leave());
+    },
+  };
+}
 
 const rowsOf = (drawn: Map<object, number>) => [...drawn.values()].reduce((sum, count) => sum + count, 0);
 
@@ -75,14 +102,15 @@ interface PageSlotProps {
 
 /** One page in `main`; once left, it waits each frame until its lists have given up all their rows. */
 export function PageSlot({ visit, leaving, drawn, gone, children }: PageSlotProps) {
-  const slot = useMemo(() => ({ leaving, drawn }), [leaving, drawn]);
+  const [slot] = useState(() => slotState(drawn));
   useEffect(() => {
     if (!leaving) return undefined;
+    slot.leave();
     let cancel = afterNextFrame(function check() {
       if (rowsOf(drawn) === 0) gone(visit.key);
       else cancel = afterNextFrame(check);
     });
     return () => cancel();
-  }, [leaving, drawn, gone, visit.key]);
+  }, [slot, leaving, drawn, gone, visit.key]);
   return <PageSlotContext.Provider value={slot}>{children}</PageSlotContext.Provider>;
 }

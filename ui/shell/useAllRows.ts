@@ -32,7 +32,7 @@ const ROWS_REMOVED = 400;
  */
 export function useAllRows<T>(items: readonly T[], { first, step, growing = false }: Slices): readonly T[] {
   const slot = useContext(PageSlotContext);
-  const leaving = slot?.leaving ?? false;
+  const [leaving, setLeaving] = useState(false);
   const [list] = useState(() => ({}));
   const [count, setCount] = useState(first);
   const drawn = Math.min(count, items.length);
@@ -42,6 +42,8 @@ export function useAllRows<T>(items: readonly T[], { first, step, growing = fals
     slot?.drawn.set(list, drawn);
   }, [slot, list, drawn]);
   useEffect(() => () => void slot?.drawn.delete(list), [slot, list]);
+  // The page shown next draws its first frame before this list gives up any row.
+  useEffect(() => slot?.onLeave(() => afterNextFrame(() => startTransition(() => setLeaving(true)))), [slot]);
 
   useEffect(() => {
     if (leaving) {
@@ -49,8 +51,11 @@ export function useAllRows<T>(items: readonly T[], { first, step, growing = fals
       return afterNextFrame(() => startTransition(() => setCount(Math.max(0, drawn - ROWS_REMOVED))));
     }
     if (complete) return undefined;
-    return afterNextFrame(() => startTransition(() => setCount((shown) => shown + (growing ? Math.max(step, shown) : step))));
-  }, [leaving, drawn, complete, step, growing]);
+    return afterNextFrame(() => {
+      if (slot?.left()) return;
+      startTransition(() => setCount((shown) => shown + (growing ? Math.max(step, shown) : step)));
+    });
+  }, [slot, leaving, drawn, complete, step, growing]);
 
   return complete ? items : items.slice(0, count);
 }

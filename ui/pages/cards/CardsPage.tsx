@@ -1,6 +1,6 @@
-import { useMemo } from 'react';
 import type { AppState, IsoDay } from '../../state/types';
 import { PageHeading } from '../../shell/PageHeading';
+import { rememberLast } from '../../shell/rememberLast';
 import { useAllRows } from '../../shell/useAllRows';
 import type { Manage } from '../RecordActions';
 import { RecordEmptyState } from '../RecordEmptyState';
@@ -16,9 +16,12 @@ export interface CardsPageProps {
 /** A screenful of card tiles at once, then three screenfuls more each frame. */
 const TILE_SLICES = { first: 8, step: 24 };
 
+/** The tiles' figures, worked out once per state however often the page is visited. */
+const figuresOnce = rememberLast(cardFigures);
+
 /** Every credit card as a tile: its current period, limit use and the history of older statements. */
 export function CardsPage({ state, today, manage }: CardsPageProps) {
-  const cards = useMemo(() => cardFigures(state.cards, state.statements, today), [state.cards, state.statements, today]);
+  const cards = figuresOnce(state.cards, state.statements, today);
   const tiles = useAllRows(cards, TILE_SLICES);
   return (
     <div className="page inner-page" data-tour="cards">

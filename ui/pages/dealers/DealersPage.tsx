@@ -1,6 +1,6 @@
-import { useMemo } from 'react';
 import type { AppState, IsoDay } from '../../state/types';
 import { PageHeading } from '../../shell/PageHeading';
+import { rememberLast } from '../../shell/rememberLast';
 import { useAllRows } from '../../shell/useAllRows';
 import { rateTableOf } from '../figures';
 import type { Manage } from '../RecordActions';
@@ -18,12 +18,15 @@ export interface DealersPageProps {
 /** A screenful of debt cards at once, then sixty more each frame (those out of sight cost little). */
 const DEBT_SLICES = { first: 12, step: 60 };
 
+/** The page's figures, worked out once per state however often the page is visited. */
+const figuresOnce = rememberLast((state: AppState, today: IsoDay) => {
+  const rates = rateTableOf(state);
+  return { debts: debtFigures(state, rates, today), totals: fxTotals(state.dealerDebts, rates) };
+});
+
 /** Every debt to a dealer, with the exchange-rate difference of the foreign-currency ones. */
 export function DealersPage({ state, today, manage }: DealersPageProps) {
-  const { debts, totals } = useMemo(() => {
-    const rates = rateTableOf(state);
-    return { debts: debtFigures(state, rates, today), totals: fxTotals(state.dealerDebts, rates) };
-  }, [state, today]);
+  const { debts, totals } = figuresOnce(state, today);
   const rows = useAllRows(debts, DEBT_SLICES);
   return (
     <div className="page inner-page" data-tour="dealers">

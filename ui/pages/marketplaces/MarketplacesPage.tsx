@@ -1,7 +1,7 @@
 import { FileSpreadsheet, Upload } from 'lucide-react';
-import { useMemo } from 'react';
 import type { AppState, IsoDay } from '../../state/types';
 import { PageHeading } from '../../shell/PageHeading';
+import { rememberLast } from '../../shell/rememberLast';
 import { rateTableOf } from '../figures';
 import type { Manage } from '../RecordActions';
 import { RecordEmptyState } from '../RecordEmptyState';
@@ -17,16 +17,16 @@ export interface MarketplacesPageProps {
   manage: Manage;
 }
 
+/** The page's figures, worked out once per state however often the page is visited. */
+const figuresOnce = rememberLast((state: AppState, today: IsoDay) => ({
+  markets: marketFigures(state, rateTableOf(state)),
+  insights: orderInsights(state),
+  ledger: ledgerRows(state, today),
+}));
+
 /** The marketplaces' payout rules, the expected payouts and the way into the order import. */
 export function MarketplacesPage({ state, today, onImport, manage }: MarketplacesPageProps) {
-  const { markets, insights, ledger } = useMemo(
-    () => ({
-      markets: marketFigures(state, rateTableOf(state)),
-      insights: orderInsights(state),
-      ledger: ledgerRows(state, today),
-    }),
-    [state, today],
-  );
+  const { markets, insights, ledger } = figuresOnce(state, today);
   return (
     <div className="page inner-page" data-tour="marketplaces">
       <PageHeading

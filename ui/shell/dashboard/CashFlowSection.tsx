@@ -3,6 +3,7 @@ import { memo } from 'react';
 import type { CashFlowDay } from '../../engine';
 import { formatDay } from '../../state/days';
 import { Eyebrow } from '../Eyebrow';
+import { useAllRows } from '../useAllRows';
 import { formatTry } from './figures';
 
 const sameDay = (a: { day: CashFlowDay }, b: { day: CashFlowDay }) =>
@@ -28,7 +29,11 @@ const CashFlowRow = memo(function CashFlowRow({ day }: { day: CashFlowDay }) {
   );
 }, sameDay);
 
+/** A screenful of days at once, then slices that double, as the transaction tables fill. */
+const DAY_SLICES = { first: 16, step: 32, growing: true };
+
 export function CashFlowSection({ days }: { days: readonly CashFlowDay[] }) {
+  const shown = useAllRows(days, DAY_SLICES);
   return (
     <section className="cash-flow-section">
       <div className="section-title">
@@ -49,7 +54,7 @@ export function CashFlowSection({ days }: { days: readonly CashFlowDay[] }) {
             </tr>
           </thead>
           <tbody>
-            {days.map((day) => (
+            {shown.map((day) => (
               <CashFlowRow key={day.date} day={day} />
             ))}
           </tbody>

@@ -1,7 +1,7 @@
-import { useMemo } from 'react';
 import type { Period, Transaction, TransactionFilter } from '../../engine';
 import type { AppState, IsoDay } from '../../state/types';
 import { Eyebrow } from '../Eyebrow';
+import { rememberLast } from '../rememberLast';
 import { CashFlowSection } from './CashFlowSection';
 import { dashboardFigures } from './figures';
 import { CustomPeriod, PeriodControl } from './PeriodControl';
@@ -20,11 +20,11 @@ export interface DashboardProps {
   markComplete: (row: Transaction) => void;
 }
 
+/** The figures of a state, worked out once however often the user comes back to the dashboard. */
+const figuresOnce = rememberLast(dashboardFigures);
+
 export function DashboardPage({ state, today, transactions, period, setPeriod, filter, setFilter, markComplete }: DashboardProps) {
-  const figures = useMemo(
-    () => dashboardFigures(state, today, transactions, period, filter),
-    [state, today, transactions, period, filter],
-  );
+  const figures = figuresOnce(state, today, transactions, period, filter);
   return (
     <div className="page dashboard-page" data-tour="dashboard">
       <section className="dashboard-heading">

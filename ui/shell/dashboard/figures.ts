@@ -71,21 +71,31 @@ export function periodLabel(period: Period): string {
   }
 }
 
-function isActive<T extends { id: string; active: boolean }>(owners: readonly T[], id: string): boolean {
-  return owners.find((owner) => owner.id === id)?.active === true;
+/** The ids of the active owners, found once rather than once per record; the first owner of an id decides. */
+function activeIds(owners: readonly { id: string; active: boolean }[]): Set<string> {
+  const seen = new Set<string>();
+  const active = new Set<string>();
+  for (const owner of owners) {
+    if (seen.has(owner.id)) continue;
+    seen.add(owner.id);
+    if (owner.active === true) active.add(owner.id);
+  }
+  return active;
 }
 
 /** Open statement amounts of active cards, whatever their day; statements are in TRY. */
 function cardDebt(state: AppState): number {
+  const active = activeIds(state.cards);
   return state.statements
-    .filter((statement) => isActive(state.cards, statement.cardId))
+    .filter((statement) => active.has(statement.cardId))
     .reduce((sum, s) => sum + remainingMinor(s.statementMinor, paidAmounts(s.payments)), 0);
 }
 
 /** Open debt amounts of active dealers in TRY, whatever their day. */
 function dealerDebt(state: AppState, rates: RateTable): number {
+  const active = activeIds(state.dealers);
   return state.dealerDebts
-    .filter((debt) => isActive(state.dealers, debt.dealerId))
+    .filter((debt) => active.has(debt.dealerId))
     .reduce((sum, debt) => {
       const open = remainingMinor(debt.amountMinor, paidAmounts(debt.payments));
       return sum + toTryMinor(open, debt.currency, rates);
