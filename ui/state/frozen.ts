@@ -5,11 +5,42 @@
 // shared object is ever changed, so every state the root takes is frozen
 // here, all the way down: a stray in-place change then fails loudly at its
 // source instead of silently altering the undo step or the stored text.
+//
+// Freezing a hundred thousand records, and then their list, takes WebKit's
+// engine half a second, so a loaded payload's long lists are frozen a slice of
+// records at a time once the first screen is on its way (`freezeDeepSoon`).
+// Until a list is done it does not count as frozen deep, nor does anything
+// holding it, so nothing relies on it being frozen before it is.
 
 const frozenDeep = new WeakSet<object>();
+/** Long lists whose records are still being frozen a slice at a time. */
+const freezingLater = new WeakSet<object>();
+
+/** Records frozen between two pauses, and the length above which a list's records wait for them. */
+const RECORDS_PER_SLICE = 4000;
 
 function isObject(value: unknown): value is object {
   return typeof value === 'object' && value !== null;
+}
+
+/**
+ * Freezes the value and everything it holds but the lists still frozen later;
+ * answers whether it is now frozen all the way down. `later` collects the long
+ * lists met that are to be frozen later.
+ */
+function freezeAll(value: unknown, later?: unknown[][]): boolean {
+  if (!isObject(value) || frozenDeep.has(value)) return true;
+  if (freezingLater.has(value)) return false;
+  if (later && Array.isArray(value) && value.length > RECORDS_PER_SLICE) {
+    freezingLater.add(value);
+    later.push(value);
+    return false;
+  }
+  let whole = true;
+  for (const member of Object.values(value)) whole = freezeAll(member, later) && whole;
+  Object.freeze(value);
+  if (whole) frozenDeep.add(value);
+  return whole;
 }
 
 /**
@@ -18,11 +49,31 @@ function isObject(value: unknown): value is object {
  * of a change costs only what the change made new.
  */
 export function freezeDeep<T>(value: T): T {
-  if (!isObject(value) || frozenDeep.has(value)) return value;
-  for (const member of Object.values(value)) freezeDeep(member);
-  Object.freeze(value);
-  frozenDeep.add(value);
+  freezeAll(value);
   return value;
+}
+
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+
+/**
+ * Freezes the value at once as freezeDeep does, except its lists longer than
+ * a slice: their records are frozen a slice at a time with a pause before
+ * each, and each list itself once its records are; settles once everything is
+ * frozen.
+ */
+export function freezeDeepSoon(value: unknown, pause: () => Promise<void> = nextTask): Promise<void> {
+  const later: unknown[][] = [];
+  freezeAll(value, later);
+  return (async () => {
+    for (const list of later) {
+      for (let start = 0; start < list.length; start += RECORDS_PER_SLICE) {
+        await pause();
+        for (let i = start; i < Math.min(start + RECORDS_PER_SLICE, list.length); i++) freezeAll(list[i]);
+      }
+      freezingLater.delete(list);
+      freezeAll(list);
+    }
+  })();
 }
 
 /** Whether freezeDeep has frozen this value with everything in it. */

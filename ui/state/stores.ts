@@ -11,7 +11,7 @@
 
 import { decodeBackup, encodeBackup } from './backup';
 import { createDefaultState } from './defaultState';
-import { freezeDeep } from './frozen';
+import { freezeDeepSoon } from './frozen';
 import { isUnchangedByNormalization, normalizeState } from './normalize';
 import { parseJson } from './safeJson';
 import { createSaveQueue } from './saveQueue';
@@ -89,12 +89,12 @@ function readStoredText(text: unknown): StoredPayload {
 }
 
 /**
- * The loaded payload, frozen (nothing may change a shown state in place), with
- * the texts of its lists prepared in the background for the first save.
+ * The loaded payload, frozen (nothing may change a shown state in place; the
+ * records of its long lists a slice at a time after it is shown), with the
+ * texts of its lists prepared in the background for the first save.
  */
 function loaded(state: AppState): AppState {
-  freezeDeep(state);
-  void prepareStoredText(state);
+  void freezeDeepSoon(state).then(() => prepareStoredText(state));
   return state;
 }
 
