@@ -162,6 +162,26 @@ describe('parseOrderRows', () => {
     expect(orders).toMatchObject([{ externalRef: 'S-9', rawMarketplace: 'Sol' }]);
   });
 
+  it('gives each row the day of its own date, however many rows share a day or lie on either side of a midnight', () => {
+    const dates: [CellValue, string | undefined][] = [
+      [new Date(Date.UTC(2026, 6, 6, 23, 59)), '2026-07-06'],
+      [new Date(Date.UTC(2026, 6, 7, 0, 0)), '2026-07-07'],
+      [new Date(Date.UTC(2026, 6, 6, 0, 1)), '2026-07-06'],
+      [46209.99, '2026-07-06'],
+      [46210, '2026-07-07'],
+      [new Date(Date.UTC(1970, 0, 1, 1)), '1970-01-01'],
+      [new Date(Date.UTC(1969, 11, 31, 23)), '1969-12-31'],
+      [25568.5, '1969-12-31'],
+      [2958465.9, '9999-12-31'],
+      [2958466.1, undefined],
+      [-693959, '0000-01-01'],
+      [-693959.5, undefined],
+      [new Date(Number.NaN), undefined],
+    ];
+    const { orders } = parseOrderRows([['ID', 'Entegrasyon', 'Genel Toplam', 'Tarih'], ...dates.map(([date], i) => [`R-${i}`, 'N11', 1, date])]);
+    expect(orders.map((order) => order.orderDate)).toEqual(dates.map(([, day]) => day));
+  });
+
   it('gives nothing for an empty grid or a header alone', () => {
     expect(parseOrderRows([])).toEqual({ orders: [], issues: [] });
     expect(parseOrderRows([header])).toEqual({ orders: [], issues: [] });

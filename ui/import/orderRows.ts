@@ -134,14 +134,29 @@ function dayOfInstant(instant: number): IsoDay | undefined {
 }
 
 /**
+ * dayOfInstant, remembered by day: a list of many orders spans few days, and
+ * every instant of one UTC day gives the same answer.
+ */
+function rememberedDays(): (instant: number) => IsoDay | undefined {
+  const days = new Map<number, IsoDay | undefined>();
+  return (instant) => {
+    const dayNumber = Math.floor(instant / MS_PER_DAY);
+    if (days.has(dayNumber)) return days.get(dayNumber);
+    const day = dayOfInstant(instant);
+    days.set(dayNumber, day);
+    return day;
+  };
+}
+
+/**
  * A day from a date-and-time, a serial day of the 1900 date system (its time
  * of day dropped) or a text beginning with YYYY-MM-DD. Other layouts, such as
  * 06.07.2026, give nothing.
  */
-export function parseCellDate(value: CellValue): IsoDay | undefined {
-  if (value instanceof Date) return dayOfInstant(value.getTime());
+export function parseCellDate(value: CellValue, dayOf: (instant: number) => IsoDay | undefined = dayOfInstant): IsoDay | undefined {
+  if (value instanceof Date) return dayOf(value.getTime());
   if (typeof value === 'number') {
-    return Number.isFinite(value) ? dayOfInstant(Math.round((value - SERIAL_OF_1970) * MS_PER_DAY)) : undefined;
+    return Number.isFinite(value) ? dayOf(Math.round((value - SERIAL_OF_1970) * MS_PER_DAY)) : undefined;
   }
   if (typeof value !== 'string') return undefined;
   const text = value.trim();
@@ -163,6 +178,7 @@ export function parseOrderRows(grid: SheetGrid): ParseResult {
   const issues: ImportIssue[] = [];
   // A list names few marketplaces over many rows: each text is keyed once.
   const keys = new Map<string, string>();
+  const dayOf = rememberedDays();
   const keyOf = (raw: string) => {
     let key = keys.get(raw);
     if (key === undefined) keys.set(raw, (key = normalizeMarketplaceKey(raw)));
@@ -182,9 +198,9 @@ export function parseOrderRows(grid: SheetGrid): ParseResult {
     if (reference === undefined || marketplace === undefined || amountMinor === undefined) continue;
 
     const rawMarketplace = textForm(marketplace).trim();
-    const orderDate = parseCellDate(pick('orderDate'));
-    const addedDate = parseCellDate(pick('addedDate'));
-    const deliveryDate = parseCellDate(pick('deliveryDate'));
+    const orderDate = parseCellDate(pick('orderDate'), dayOf);
+    const addedDate = parseCellDate(pick('addedDate'), dayOf);
+    const deliveryDate = parseCellDate(pick('deliveryDate'), dayOf);
     const order: ParsedOrder = {
       externalRef: textForm(reference).trim(),
       rawMarketplace,
