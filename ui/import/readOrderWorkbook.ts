@@ -15,8 +15,7 @@ const loadReader = () => import('./workbookReader');
 export async function readOrderWorkbook(file: Blob): Promise<ParseResult> {
   if (file.size > MAX_FILE_BYTES) throw new Error(FILE_TOO_LARGE_MESSAGE);
   const reader = await loadReader();
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  return parseOrderRows(await reader.readWorkbookGrid(bytes));
+  return parseOrderRows(await reader.readFileGrid(file));
 }
 
 /** The workbook's bytes with the dimension record of every worksheet part rebuilt from its cells. */

@@ -19,6 +19,33 @@ export type SheetTextEnd = Extract<SheetTextMessage, { kind: 'end' }>;
 /** Thrown for an entry whose data does not inflate. */
 export class DamagedEntryError extends Error {}
 
+/** A worker started ahead of its part, with whether it failed while it waited. */
+class StartedWorker {
+  failed = false;
+
+  constructor(readonly worker: Worker) {
+    worker.onerror = () => {
+      this.failed = true;
+    };
+  }
+}
+
+// Workers started while the file itself is still being read, so that their
+// start (a good part of the wait for a large part's first piece) overlaps it:
+// taken by the first large parts read.
+const started: StartedWorker[] = [];
+
+/** Starts `count` workers ahead of the large parts a read is about to make. */
+export function startSheetTextWorkers(count: number): void {
+  if (typeof Worker === 'undefined') return;
+  while (started.length < count) started.push(new StartedWorker(new SheetTextWorker()));
+}
+
+/** Ends the workers started ahead that no part took. */
+export function stopUnusedSheetTextWorkers(): void {
+  for (const { worker } of started.splice(0)) worker.terminate();
+}
+
 /**
  * Makes the entry's text, handing each piece to the handlers as it comes (on
  * the page's own turns, so the page stays responsive between pieces). A
@@ -51,11 +78,17 @@ export function readSheetText(entry: ZipEntry, repaired: boolean, handlers: Shee
       queueMicrotask(() => makeSheetText(request, receive));
       return;
     }
-    const worker = new SheetTextWorker();
+    const ahead = started.pop();
+    const worker = ahead?.worker ?? new SheetTextWorker();
     stop = () => worker.terminate();
     worker.onmessage = ({ data }: MessageEvent<SheetTextMessage>) => receive(data);
     // What kills a worker is running out of memory: the text is too large to hold.
-    worker.onerror = () => finish(() => reject(new RangeError('the worksheet text could not be made')));
+    const failed = () => finish(() => reject(new RangeError('the worksheet text could not be made')));
+    worker.onerror = failed;
+    if (ahead?.failed) {
+      failed();
+      return;
+    }
     // A copy goes to the worker: the archive's own buffer stays with the page.
     const data = entry.data.slice();
     worker.postMessage({ ...request, data }, [data.buffer]);

@@ -4,11 +4,28 @@
 import type { SheetGrid } from './orderRows';
 import { repairSheetDimension } from './sheetDimension';
 import { readFirstSheet } from './sheetReader';
+import { startSheetTextWorkers, stopUnusedSheetTextWorkers } from './sheetTextSource';
 import { isRepairedWorksheet, WorkbookArchive } from './workbookArchive';
 
 export { repairWorkbook } from './workbookArchive';
 
 export const TOO_LARGE_TO_OPEN_MESSAGE = 'Excel dosyası okunamadı: dosyanın içeriği bu bilgisayarda açılamayacak kadar büyük.';
+
+// The large parts a read makes side by side: the first sheet and the shared strings.
+const LARGE_PARTS_AT_ONCE = 2;
+
+/**
+ * The grid of a picked file's first sheet (see readWorkbookGrid). The workers
+ * that make its large parts' texts start while the file's bytes are read.
+ */
+export async function readFileGrid(file: Blob): Promise<SheetGrid> {
+  startSheetTextWorkers(LARGE_PARTS_AT_ONCE);
+  try {
+    return await readWorkbookGrid(new Uint8Array(await file.arrayBuffer()));
+  } finally {
+    stopUnusedSheetTextWorkers();
+  }
+}
 
 /**
  * The grid of the workbook's first sheet, read straight from the archive's
