@@ -69,7 +69,7 @@ const TransactionRow = memo(function TransactionRow({
 });
 
 /** A screenful of rows at once, then slices that double: a long table is filled in a dozen frames. */
-const ROW_SLICES = { first: 30, step: 60, growing: true };
+const ROW_SLICES = { first: 16, step: 60, growing: true };
 
 /** Transactions in the order given, one row each, with quick completion when offered. */
 export function TransactionTable({ transactions, today, markComplete }: TransactionTableProps) {
