@@ -23,6 +23,9 @@ const SAVES = { demo: 200, large: 200, reference: 20 };
 const WARMUP = 10;
 const SETTLE_MS = 10_000;
 const COMPLETIONS = 5;
+// PELVAR_BENCH_PART=saves measures only the host's saves, its quick completions and the bare
+// upsert (a few minutes instead of about seven): no starts, no memory, no Chromium.
+const SAVES_ONLY = process.env.PELVAR_BENCH_PART === 'saves';
 // The reference payload's year ends today, so that its open rows are open in the window too.
 const TODAY = new Date().toLocaleDateString('sv-SE', { timeZone: 'Europe/Istanbul' });
 
@@ -114,45 +117,57 @@ async function main() {
     return folder;
   };
   try {
-    // Both started as a user starts them, nothing attached, timed on the screen.
-    const host = await measureStarts((folder) => hostStartOnScreen(screen, RELEASE_HOST, folder), track(newDataHome));
-    const browser = await measureStarts((profile) => chromiumStartOnScreen(screen, dist.origin, profile), track(newProfile));
+    let host;
+    let browser;
+    if (SAVES_ONLY) {
+      // A first run through WebDriver writes the demo state.
+      host = { folder: track(newDataHome)() };
+      driver = await startHostDriver(screen.display, AUTOMATED_HOST);
+      await (await driver.start(host.folder)).stop();
+    } else {
+      // Both started as a user starts them, nothing attached, timed on the screen.
+      host = await measureStarts((folder) => hostStartOnScreen(screen, RELEASE_HOST, folder), track(newDataHome));
+      browser = await measureStarts((profile) => chromiumStartOnScreen(screen, dist.origin, profile), track(newProfile));
+    }
 
     const database = path.join(host.folder, 'com.pelvar.app/pelvar.db');
     const demo = execFileSync('sqlite3', ['-readonly', database, 'SELECT payload FROM app_state WHERE id = 1'], { encoding: 'utf8', maxBuffer: 1 << 30 }).replace(/\n$/, '');
     const reference = referencePayloadText({ today: TODAY });
     const referenceFolder = folderStoring(host.folder, reference, track(newDataHome));
     const referenceStarts = [];
-    // The loading screen of this payload can stay unchanged longer than the usual 5 s.
-    for (let i = 0; i < 3; i++) referenceStarts.push(await hostStartOnScreen(screen, RELEASE_HOST, referenceFolder, 15_000));
-    console.error(`reference payload starts: ${referenceStarts.map(Math.round).join(' ')}`);
+    let hostMemory;
+    let browserMemory;
+    if (!SAVES_ONLY) {
+      // The loading screen of this payload can stay unchanged longer than the usual 5 s.
+      for (let i = 0; i < 3; i++) referenceStarts.push(await hostStartOnScreen(screen, RELEASE_HOST, referenceFolder, 15_000));
+      console.error(`reference payload starts: ${referenceStarts.map(Math.round).join(' ')}`);
 
-    // At rest with the demo business on screen, nothing attached, the shipped release build.
-    const hostMemory = await hostMemoryAtRest(screen.display, RELEASE_HOST, host.folder, SETTLE_MS);
-    const browserMemory = await chromiumMemoryAtRest(screen.display, dist.origin, browser.folder, SETTLE_MS);
+      // At rest with the demo business on screen, nothing attached, the shipped release build.
+      hostMemory = await hostMemoryAtRest(screen.display, RELEASE_HOST, host.folder, SETTLE_MS);
+      browserMemory = await chromiumMemoryAtRest(screen.display, dist.origin, browser.folder, SETTLE_MS);
+    }
 
     const payloads = { demo, large: largePayloadText(demo), reference };
-    driver = await startHostDriver(screen.display, AUTOMATED_HOST);
+    driver ??= await startHostDriver(screen.display, AUTOMATED_HOST);
     const hostSaves = await measureSaves((folder) => driver.start(folder), host.folder, payloads);
     const completion = await measureCompletions(driver, referenceFolder);
     const { reference: _, ...browserPayloads } = payloads; // local storage cannot hold the reference payload
-    const browserSaves = await measureSaves((profile) => startChromium(screen.display, dist.origin, profile), browser.folder, browserPayloads);
+    const browserSaves = SAVES_ONLY
+      ? {}
+      : await measureSaves((profile) => startChromium(screen.display, dist.origin, profile), browser.folder, browserPayloads);
     const floor = measureFloor(database, payloads, track(newDataHome)());
 
     const webkit = execFileSync('pkg-config', ['--modversion', 'webkit2gtk-4.1'], { encoding: 'utf8' }).trim();
     const chromiumVersion = execFileSync('/usr/bin/chromium', ['--version'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim();
     const load = execFileSync('cat', ['/proc/loadavg'], { encoding: 'utf8' }).split(' ').slice(0, 3).join(' ');
     console.log(`Pelvar host (WebKitGTK ${webkit}) beside ${chromiumVersion} --app, under Xvfb 1920x1080, load average ${load}`);
-    console.log(`starts: median of ${STARTS} (reference payload: of 3); saves: ${WARMUP} unmeasured, then demo ${SAVES.demo}, 5,000 records ${SAVES.large}, reference ${SAVES.reference}; memory: PSS ${SETTLE_MS / 1000} s after launch\n`);
-    const start = {
-      first: [median(host.first), median(browser.first)],
-      later: [median(host.later), median(browser.later)],
-    };
+    const saves = `saves: ${WARMUP} unmeasured, then demo ${SAVES.demo}, 5,000 records ${SAVES.large}, reference ${SAVES.reference}`;
+    console.log(SAVES_ONLY ? `${saves}\n` : `starts: median of ${STARTS} (reference payload: of 3); ${saves}; memory: PSS ${SETTLE_MS / 1000} s after launch\n`);
     const ratio = ([h, b]) => (h / b).toFixed(2);
     const saveRow = (name, label, goal) => [
       `save p50 / p95, ${label} (${kib(payloads[name])})`,
       `${ms(hostSaves[name].p50)} / ${ms(hostSaves[name].p95)}`,
-      browserSaves[name] ? `${ms(browserSaves[name].p50)} / ${ms(browserSaves[name].p95)}` : '(does not fit)',
+      browserSaves[name] ? `${ms(browserSaves[name].p50)} / ${ms(browserSaves[name].p95)}` : SAVES_ONLY ? '' : '(does not fit)',
       goal,
     ];
     const gapRow = (name, label) => [`  main thread's longest gap during those saves, ${label}`, ms(hostSaves[name].gap), '', `<= 50 ms: ${verdict(hostSaves[name].gap <= 50)}`];
@@ -162,17 +177,26 @@ async function main() {
       '',
       `host p95 <= 2x: ${(hostSaves[name].p95 / floor[name].p95).toFixed(2)}x, ${verdict(hostSaves[name].p95 <= 2 * floor[name].p95)}`,
     ];
+    const startAndMemoryRows = () => {
+      const start = {
+        first: [median(host.first), median(browser.first)],
+        later: [median(host.later), median(browser.later)],
+      };
+      return [
+        ['start to first figures, first run', ms(start.first[0]), ms(start.first[1]), `ratio <= 1.0: ${ratio(start.first)}, ${verdict(start.first[0] <= start.first[1])}`],
+        ['start to first figures, later run', ms(start.later[0]), ms(start.later[1]), `ratio <= 1.0: ${ratio(start.later)}, ${verdict(start.later[0] <= start.later[1])}`],
+        ['start to first figures, reference payload', ms(median(referenceStarts)), '', `< 2 s: ${verdict(median(referenceStarts) < 2000)}`],
+        [
+          'memory at rest (PSS, all processes)',
+          `${hostMemory.mib.toFixed(0)} MiB in ${hostMemory.names.length}`,
+          `${browserMemory.mib.toFixed(0)} MiB in ${browserMemory.names.length}`,
+          `no more: ${verdict(hostMemory.mib <= browserMemory.mib)}`,
+        ],
+      ];
+    };
     printTable([
       ['', 'desktop host', 'Chromium --app', 'goal'],
-      ['start to first figures, first run', ms(start.first[0]), ms(start.first[1]), `ratio <= 1.0: ${ratio(start.first)}, ${verdict(start.first[0] <= start.first[1])}`],
-      ['start to first figures, later run', ms(start.later[0]), ms(start.later[1]), `ratio <= 1.0: ${ratio(start.later)}, ${verdict(start.later[0] <= start.later[1])}`],
-      ['start to first figures, reference payload', ms(median(referenceStarts)), '', `< 2 s: ${verdict(median(referenceStarts) < 2000)}`],
-      [
-        'memory at rest (PSS, all processes)',
-        `${hostMemory.mib.toFixed(0)} MiB in ${hostMemory.names.length}`,
-        `${browserMemory.mib.toFixed(0)} MiB in ${browserMemory.names.length}`,
-        `no more: ${verdict(hostMemory.mib <= browserMemory.mib)}`,
-      ],
+      ...(SAVES_ONLY ? [] : startAndMemoryRows()),
       saveRow('demo', 'demo state', ''),
       floorRow('demo', 'demo state'),
       gapRow('demo', 'demo state'),
@@ -185,6 +209,7 @@ async function main() {
       [`quick completion, click to toast, reference payload (median of ${COMPLETIONS})`, ms(completion.median), '', `< 400 ms: ${verdict(completion.median < 400)}`],
       ["  main thread's longest gap during those completions", ms(completion.gap), '', `<= 50 ms: ${verdict(completion.gap <= 50)}`],
     ]);
+    if (SAVES_ONLY) return;
     console.log(`\nhost processes: ${hostMemory.names.join(', ')}`);
     console.log(`Chromium processes: ${browserMemory.names.join(', ')}`);
   } finally {
