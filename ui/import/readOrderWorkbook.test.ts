@@ -215,6 +215,7 @@ describe('readOrderWorkbook refuses broken and hostile files with a Turkish mess
     ['an entity the parser is asked to expand', () => buildWorkbook(raw('<!DOCTYPE w [<!ENTITY a "aaaa">]><worksheet><sheetData><row><c t="str"><v>&a;</v></c></row></sheetData></worksheet>')), /geçerli bir XML değil/],
     ['a shared-string index past the table', () => buildWorkbook({ ...good, sharedStrings: ['ID'], sheets: [sheet([[{ v: 3, t: 's' }]])] }), /A1 hücresindeki değer hücre türüne uymuyor/],
     ['a shared-string index past the table, before a broken cell', () => buildWorkbook({ ...good, sharedStrings: ['ID'], sheets: [sheet([[{ v: 0, t: 's' }, { v: 1, t: 's' }, { v: 'on iki' }]])] }), /B1 hücresindeki değer hücre türüne uymuyor/],
+    ['a row nested inside a cell', () => buildWorkbook(raw('<worksheet><sheetData><row r="1"><c r="A1"><row r="2"/></c></row></sheetData></worksheet>')), /bir satır bir hücrenin içinde başlıyor/],
     ['a number cell holding text', () => buildWorkbook({ sheets: [sheet([[undefined, { v: 'on iki' }]])] }), /B1 hücresindeki değer/],
     ['a boolean of 2', () => buildWorkbook({ sheets: [sheet([[{ v: 2, t: 'b' }]])] }), /A1 hücresindeki değer/],
     ['a cell past XFD1048576', () => buildWorkbook(raw('<worksheet><sheetData><row r="1"><c r="XFE1"><v>1</v></c></row></sheetData></worksheet>')), /XFD1048576/],

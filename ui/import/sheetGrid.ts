@@ -84,6 +84,7 @@ export class GridBuilder {
   readingRepairedDimension = false;
   private rowNumber = 0;
   private cell: (CellPosition & { type: string; style: number; hasValue: boolean }) | undefined;
+  private insideCell = false;
   private text = '';
   private inValue = false;
   private inInlineText = false;
@@ -110,6 +111,8 @@ export class GridBuilder {
         this.phoneticDepth++;
         return;
       case 'row':
+        // Well-formed XML may still nest a row inside a cell; the cell would lose its place.
+        if (this.insideCell) throw readFailure('bir satır bir hücrenin içinde başlıyor.');
         this.rowNumber = attributes.r === undefined ? this.rowNumber + 1 : Number(attributes.r);
         if (!Number.isInteger(this.rowNumber) || this.rowNumber < 1) throw readFailure('bir satır numarası geçersiz.');
         checkInsideSheet({ row: this.rowNumber, column: 1 }, CELL_OUTSIDE_SHEET_MESSAGE);
@@ -164,10 +167,12 @@ export class GridBuilder {
       style: attributes.s === undefined ? 0 : Number(attributes.s),
       hasValue: false,
     };
+    this.insideCell = true;
     this.text = '';
   }
 
   private closeCell(): void {
+    this.insideCell = false;
     const cell = this.cell!;
     const value = cell.hasValue ? this.cellValue(cell.type, cell.style, cell) : undefined;
     if (value === undefined || value === '') return;
