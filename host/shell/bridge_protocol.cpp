@@ -383,7 +383,7 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
   // The line with each long text's length; the texts follow it as text, which WebKit sends as
   // UTF-8 (the host finds each text's bytes by its length).
   function lineOf(framed, sizes) {
-    if (sizes.reduce(function (sum, size) { return sum + size; }, framed.args.length) > MAX_BODY) throw framed.tooLarge;
+    if (sum(sizes) + framed.args.length > MAX_BODY) throw framed.tooLarge;
     return '{"texts":' + stringify(sizes) + ',"args":' + framed.args + '}\n';
   }
   function transferName() {

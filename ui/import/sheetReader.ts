@@ -28,22 +28,39 @@ async function partTexts(archive: WorkbookArchive, names: readonly string[]): Pr
   return (name) => texts.get(name);
 }
 
+/**
+ * Work on a part's text as its pieces come: once one piece's work throws, the
+ * rest is skipped and the failure kept, to be thrown when the text is in.
+ */
+function firstFailure() {
+  let failure: unknown;
+  const keep = (error: unknown) => {
+    failure ??= error;
+  };
+  return {
+    keep,
+    run(work: () => void): void {
+      if (failure !== undefined) return;
+      try {
+        work();
+      } catch (error) {
+        keep(error);
+      }
+    },
+    rethrow(): void {
+      if (failure !== undefined) throw failure;
+    },
+  };
+}
+
 /** The shared-string table, its text parsed piece by piece as it is made. */
 async function readSharedStringTable(archive: WorkbookArchive): Promise<string[]> {
   const strings: string[] = [];
   if (!archive.has(SHARED_STRINGS_PART)) return strings;
   const parser = xmlPieceParser(SHARED_STRINGS_PART, sharedStringHandlers(strings));
-  let failure: unknown;
-  const write = (text: string) => {
-    if (failure !== undefined) return;
-    try {
-      parser.write(text);
-    } catch (error) {
-      failure = error;
-    }
-  };
-  await archive.readSheetText(SHARED_STRINGS_PART, { text: write, dimension: () => {} }, false);
-  if (failure !== undefined) throw failure;
+  const parse = firstFailure();
+  await archive.readSheetText(SHARED_STRINGS_PART, { text: (text) => parse.run(() => parser.write(text)), dimension: () => {} }, false);
+  parse.rethrow();
   parser.close();
   return strings;
 }
@@ -60,20 +77,12 @@ export async function readFirstSheet(archive: WorkbookArchive): Promise<SheetGri
   // A failure to read the sheet waits for the end of its text: the repair,
   // which looks at every cell start tag of the whole text, refuses a cell past
   // XFD1048576 first.
-  let parseFailure: unknown;
-  const parse = (work: () => void) => {
-    if (parseFailure !== undefined) return;
-    try {
-      work();
-    } catch (error) {
-      parseFailure = error;
-    }
-  };
+  const parse = firstFailure();
   // The sheet's text starts coming (from a worker) before the page has read
   // the styles; the pieces that come before that wait. The shared strings
   // are read beside the sheet, and put in its cells at the end.
   let waiting: (() => void)[] | undefined = [];
-  const whenReady = (work: () => void) => (waiting ? waiting.push(work) : parse(work));
+  const whenReady = (work: () => void) => (waiting ? waiting.push(work) : parse.run(work));
   const reading = archive.readSheetText(firstSheetPart, {
     text: (text) => whenReady(() => parser.write(text)),
     dimension: () =>
@@ -87,22 +96,22 @@ export async function readFirstSheet(archive: WorkbookArchive): Promise<SheetGri
   let parser!: XmlPieceParser;
   try {
     const styleTexts = await styles;
-    parse(() => {
+    parse.run(() => {
       builder = new GridBuilder(readDateStyles(styleTexts), epochMs);
       parser = xmlPieceParser(firstSheetPart, { open: builder.onOpen, text: builder.onText, close: builder.onClose });
     });
   } catch (error) {
-    parseFailure = error;
+    parse.keep(error);
   }
-  for (const work of waiting) parse(work);
+  for (const work of waiting) parse.run(work);
   waiting = undefined;
 
   const { end, cellOutside } = await reading;
   if (cellOutside) throw new Error(CELL_OUTSIDE_SHEET_MESSAGE);
   // The shared strings and styles were read before the sheet, as far as what fails first goes.
   const strings = await sharedStrings;
-  parse(() => parser.close());
+  parse.run(() => parser.close());
   builder?.useSharedStrings(strings);
-  if (parseFailure !== undefined) throw parseFailure;
+  parse.rethrow();
   return builder!.finish(end);
 }
