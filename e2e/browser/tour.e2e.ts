@@ -44,7 +44,8 @@ describe('the guided tour', () => {
 
     await session.page.getByRole('button', { name: 'Devam et' }).click();
     expect(await title()).toBe('Önce finansal tabloyu görün');
-    expect(await session.page.locator('.tour-card').getAttribute('class')).toBe('tour-card tour-card--corner');
+    // The step's element is measured on the next frame; the card moves to the corner then.
+    await expect.poll(() => session.page.locator('.tour-card').getAttribute('class')).toBe('tour-card tour-card--corner');
     // The smooth scroll that brings the page to the middle takes a moment; the frame follows it.
     await expect
       .poll(async () => {
