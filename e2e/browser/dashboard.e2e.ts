@@ -160,16 +160,19 @@ describe('quick completion', () => {
     await session.page.locator('.urgent-row', { hasText: 'N11' }).getByRole('button', { name: 'Tahsil edildi' }).dblclick();
 
     await expect.poll(() => text('.toast')).toBe('İşlem tamamlandı ve yerel olarak kaydedildi.\nGeri al');
-    const n11 = (await stored(session.page)).receivables.find((r: { id: string }) => r.id === 'recv-n11');
+    // Undo is offered only while the toast shows (2800 ms): what follows reads the page and the
+    // storage few enough times to leave the button there on a loaded machine.
+    const state = await stored(session.page);
+    expect(await texts('.net-breakdown strong')).toEqual(['₺56.360,00', '₺171.193,00']);
+    expect(await texts('.urgent-copy strong')).toEqual(['ABC Tedarik', 'World Business']);
+    await session.page.getByRole('button', { name: 'Geri al' }).click();
+
+    const n11 = state.receivables.find((r: { id: string }) => r.id === 'recv-n11');
     expect(n11.collectedMinor).toBe(2_468_000);
     expect(n11.collections).toHaveLength(1);
     expect(n11.collections[0]).toMatchObject({ date: '2026-07-12', amountMinor: 2_468_000, note: 'Dashboard üzerinden tahsil edildi' });
     expect(n11.collections[0].id).toMatch(UUID);
-    expect(await texts('.net-breakdown strong')).toEqual(['₺56.360,00', '₺171.193,00']);
-    expect(await texts('.urgent-copy strong')).toEqual(['ABC Tedarik', 'World Business']);
-    expect((await stored(session.page)).statements.find((s: { id: string }) => s.id === 'stmt-world').payments).toEqual([]);
-
-    await session.page.getByRole('button', { name: 'Geri al' }).click();
+    expect(state.statements.find((s: { id: string }) => s.id === 'stmt-world').payments).toEqual([]);
     await expect.poll(() => text('.toast')).toBe('Son işlem geri alındı.');
     expect(await storedText(session.page)).toBe(before);
     expect(await texts('.urgent-copy strong')).toEqual(['ABC Tedarik', 'N11', 'World Business']);

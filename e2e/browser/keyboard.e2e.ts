@@ -38,6 +38,8 @@ describe('the sidebar for the keyboard', () => {
     ['closed at the narrowest width, Tab skips it', 320, { name: 'Menüyü aç', inSidebar: false }, true],
   ])('%s (%i pixels)', async (_, width, firstStop, inert) => {
     await session.page.setViewportSize({ width, height: 900 });
+    // The width's media query reports its change with the next frame drawn; the sidebar turns inert then.
+    await expect.poll(sidebarInert).toBe(inert);
     await session.page.keyboard.press('Tab');
     expect(await focused(session.page)).toEqual(firstStop);
     expect(await sidebarInert()).toBe(inert);
@@ -49,6 +51,7 @@ describe('the sidebar for the keyboard', () => {
     ['going to a page', 'Kredi Kartları', 'Kredi Kartları'],
   ])('opens with focus inside and, closed by %s, hands focus back to the menu button', async (_, control, title) => {
     await session.page.setViewportSize({ width: 820, height: 900 });
+    await expect.poll(sidebarInert).toBe(true);
     await session.page.getByRole('button', { name: 'Menüyü aç' }).focus();
     await session.page.keyboard.press('Enter');
 

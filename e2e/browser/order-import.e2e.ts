@@ -59,10 +59,11 @@ describe('the order import', () => {
     expect(await drawer().getByRole('alert').count()).toBe(0);
 
     await apply.click();
+    // The toast comes with the last step, after the save, and goes 2800 ms later: it is awaited first.
+    await session.page.getByText('8 sipariş tahmini tahsilatlara aktarıldı.').waitFor();
     await drawer().locator('.import-complete').waitFor();
     expect(await texts('.import-complete h3')).toEqual(['8 sipariş finans planına eklendi']);
     expect(await texts('.import-complete dd')).toEqual(['₺4.200,49', '0', '0']);
-    await session.page.getByText('8 sipariş tahmini tahsilatlara aktarıldı.').waitFor();
 
     const state = await stored();
     const kuzeyPazar = state.marketplaces.find((m: { name: string }) => m.name === 'Kuzey Pazar');
@@ -92,10 +93,10 @@ describe('the order import', () => {
     await openImport();
     expect(await ruleOf('Kuzey Pazar').getByLabel('Ödeme günü').inputValue()).toBe('5');
     await drawer().getByRole('button', { name: 'Tahmini tahsilatları aktar' }).click();
+    await session.page.getByText('0 sipariş tahmini tahsilatlara aktarıldı.').waitFor();
     await drawer().locator('.import-complete').waitFor();
     expect(await texts('.import-complete h3')).toEqual(['0 sipariş finans planına eklendi']);
     expect(await texts('.import-complete dd')).toEqual(['₺0,00', '8', '0']);
-    await session.page.getByText('0 sipariş tahmini tahsilatlara aktarıldı.').waitFor();
     const again = await stored();
     expect(again.importedOrders).toHaveLength(8);
     expect(again.importBatches).toHaveLength(1);

@@ -207,7 +207,8 @@ describe('a card with several statements', () => {
 
     await bonus().locator('summary').click();
     expect(await marker()).toBe('"−"');
-    expect(await rowsOf(session.page, '.statement-history-row', ':scope > :not(.record-actions)')).toEqual([
+    // The disclosure tells it was opened with its toggle event, a task after the click; the rows come then.
+    await expect.poll(() => rowsOf(session.page, '.statement-history-row', ':scope > :not(.record-actions)')).toEqual([
       ['Haziran 2026 Son ödeme tarihi 14 Haz 2026', 'Tamamlandı', 'Kalan ₺0,00'],
       ['Mayıs 2026 Son ödeme tarihi 14 May 2026', 'Gecikti', 'Kalan ₺10.000,00'],
     ]);

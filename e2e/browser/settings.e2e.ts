@@ -20,6 +20,11 @@ const session = withSessionPerTest(openSettings);
 
 const stored = async (): Promise<AppState> => JSON.parse((await storedText(session.page))!);
 const toast = () => session.page.locator('.toast > span').innerText();
+/**
+ * Waits for the toast to say `text`. A toast comes after its save has stored the payload and goes
+ * 2800 ms later, so a test reads it first, right after the action, before anything slower.
+ */
+const toastSays = (text: string) => expect.poll(toast).toBe(text);
 const errorLine = (block: string) => session.page.locator(`${block} .form-error`);
 const button = (name: string) => session.page.getByRole('button', { name, exact: true });
 
@@ -55,6 +60,9 @@ describe('the settings page', () => {
     ];
     for (const [typed, outcome] of cases) {
       const before = await storedText(session.page);
+      // The same text shown again does not restart the toast: the earlier one goes first, so the
+      // toast read below is this rate's own.
+      if (typeof outcome === 'number') await session.page.locator('.toast').waitFor({ state: 'detached' });
       await usd.fill(typed);
       await usd.blur();
       if (typeof outcome === 'string') {
@@ -62,10 +70,10 @@ describe('the settings page', () => {
         expect(await usd.inputValue(), typed).toBe(typed);
         expect(await storedText(session.page), typed).toBe(before);
       } else {
+        await toastSays('USD/TL kuru güncellendi.');
         const state = await storedWhen((s) => s.exchangeRates.USD.minorRate === outcome);
         expect(state.exchangeRates.USD.updatedAt.slice(0, 10), typed).toBe('2026-07-12');
         expect(await errorLine('.rate-panel').count(), typed).toBe(0);
-        expect(await toast()).toBe('USD/TL kuru güncellendi.');
       }
     }
     expect((await stored()).exchangeRates.EUR.minorRate).toBe(4820);
@@ -75,9 +83,9 @@ describe('the settings page', () => {
     const before = (await stored()).exchangeRates.EUR;
     await session.page.getByLabel('EUR/TL').focus();
     await session.page.getByLabel('EUR/TL').blur();
+    await toastSays('EUR/TL kuru güncellendi.');
     const after = await storedWhen((s) => s.exchangeRates.EUR.updatedAt !== before.updatedAt);
     expect(after.exchangeRates.EUR.minorRate).toBe(before.minorRate);
-    expect(await toast()).toBe('EUR/TL kuru güncellendi.');
     expect(await session.page.locator('.rate-grid em').nth(1).innerText()).toBe('Güncelleme: 12 Tem 2026');
     await button('Geri al').click();
     await storedWhen((s) => s.exchangeRates.EUR.updatedAt === before.updatedAt);
@@ -92,11 +100,11 @@ describe('the settings page', () => {
     await form.getByLabel('Tarih').fill('2026-10-30');
     await form.getByLabel('Tatil / kapalı gün adı').fill('Depo sayımı');
     await button('Günü ekle').click();
+    await toastSays('Kapalı gün tarih motoruna eklendi.');
     let state = await storedWhen((s) => s.holidays.length === count + 1);
     const added = state.holidays.find((h) => h.date === '2026-10-30')!;
     expect(added).toMatchObject({ name: 'Depo sayımı', kind: 'custom' });
     expect(await form.count()).toBe(0);
-    expect(await toast()).toBe('Kapalı gün tarih motoruna eklendi.');
     expect((await rows()).map((row) => row.replace(/\s+/g, ' ').trim())).toContain('30 Ekim Depo sayımı Özel gün');
     expect(await session.page.locator('.holiday-toolbar span').innerText()).toBe(`${count + 1} kayıt`);
 
@@ -114,16 +122,16 @@ describe('the settings page', () => {
     await form.getByLabel('Tatil / kapalı gün adı').fill('Yıllık sayım');
     await form.getByLabel('Tür').selectOption('official');
     await button('Değişiklikleri kaydet').click();
+    await toastSays('Tatil kaydı güncellendi.');
     state = await storedWhen((s) => s.holidays.some((h) => h.name === 'Yıllık sayım'));
     expect(state.holidays.find((h) => h.id === added.id)).toEqual({ ...added, name: 'Yıllık sayım', kind: 'official' });
-    expect(await toast()).toBe('Tatil kaydı güncellendi.');
 
     await session.page.getByRole('button', { name: 'Yıllık sayım kaydını düzenle' }).click();
     await session.page.getByRole('button', { name: 'Yıllık sayım kaydını sil' }).click();
+    await toastSays('Tatil kaydı silindi.');
     state = await storedWhen((s) => s.holidays.length === count);
     expect(state.holidays.some((h) => h.id === added.id)).toBe(false);
     expect(await form.count()).toBe(0);
-    expect(await toast()).toBe('Tatil kaydı silindi.');
   });
 
   it('clears the demo records after the confirmation and makes them again', async () => {
@@ -137,17 +145,17 @@ describe('the settings page', () => {
     await button('Örnek verileri temizle').click();
     expect(await session.page.locator('.inline-confirm[role="alert"] strong').innerText()).toBe('Yalnızca örnek kayıtlar silinecek.');
     await button('Örnek verileri sil').click();
+    await toastSays('Örnek veriler temizlendi. Kendi kayıtlarınız korundu.');
     const origins = (s: AppState) => [...s.cards, ...s.statements, ...s.dealerDebts, ...s.receivables].map((r) => r.origin);
     await storedWhen((s) => !origins(s).includes('demo'));
     expect(await session.page.locator('.inline-confirm').count()).toBe(0);
     expect(await status.getAttribute('class')).toBe('demo-status');
     expect(await status.locator('strong').innerText()).toBe('Örnek veriler temizlendi');
-    expect(await toast()).toBe('Örnek veriler temizlendi. Kendi kayıtlarınız korundu.');
 
     await button('Örnek verileri yeniden oluştur').click();
+    await toastSays('Örnek veriler yeniden oluşturuldu.');
     await storedWhen((s) => origins(s).includes('demo'));
     expect(await status.locator('strong').innerText()).toBe('Örnek veriler açık');
-    expect(await toast()).toBe('Örnek veriler yeniden oluşturuldu.');
   });
 
   it('restarts the tour: the flag stored exactly, the tour at its first step over the settings page', async () => {
@@ -184,10 +192,10 @@ describe('the settings page', () => {
     await button('Geri yüklemeyi onayla').click();
     const copy = await safety;
     expect(copy.suggestedFilename()).toBe('pelvar-guvenlik-2026-07-12.json');
-    expect(JSON.parse(await readFile((await copy.path())!, 'utf8')).state).toEqual(before);
+    await toastSays('Yedek başarıyla geri yüklendi. Önceki verinin güvenlik kopyası oluşturuldu.');
     await storedWhen((s) => s.holidays[0]?.id === 'holiday-yedek');
     expect(await session.page.locator('.restore-confirm').count()).toBe(0);
-    expect(await toast()).toBe('Yedek başarıyla geri yüklendi. Önceki verinin güvenlik kopyası oluşturuldu.');
+    expect(JSON.parse(await readFile((await copy.path())!, 'utf8')).state).toEqual(before);
 
     await button('Geri al').click();
     await storedWhen((s) => JSON.stringify(s) === JSON.stringify(before));

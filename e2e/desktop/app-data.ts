@@ -60,3 +60,12 @@ export async function textOf(host: SessionHost, selector: string): Promise<strin
   await host.run(`while (!document.querySelector(args[0])) await new Promise((resolve) => setTimeout(resolve, 50));`, selector);
   return (await texts(host, selector))[0];
 }
+
+/**
+ * Today's date (YYYY-MM-DD) on the machine's own clock and zone, which the window shares. The
+ * window takes its day once, as it starts: a test that crosses midnight expects the day read
+ * before the start or the one read after its last step.
+ */
+export function localDay(now = new Date()): string {
+  return [now.getFullYear(), now.getMonth() + 1, now.getDate()].map((n) => String(n).padStart(2, '0')).join('-');
+}

@@ -7,15 +7,34 @@ import { describe, expect, it } from 'vitest';
 
 import { hostBinary, startXvfb, stopProcess, withDesktopSessions } from './desktop-host';
 
-function runHost(env: Record<string, string | undefined>, stopAfterMs?: number, prepare?: (dataHome: string) => void) {
+/** When the host is sent SIGTERM: after a number of milliseconds, or once it serves its window. */
+type Stop = { afterMs: number } | 'when serving';
+
+function runHost(env: Record<string, string | undefined>, stop?: Stop, prepare?: (dataHome: string) => void) {
   const dataHome = mkdtempSync(path.join(tmpdir(), 'pelvar-process-'));
   prepare?.(dataHome);
-  const child = spawn(hostBinary, [], { env: { ...env, XDG_DATA_HOME: dataHome }, stdio: ['ignore', 'ignore', 'pipe'] });
+  // The test build opens its heartbeat log as it enters the window's main loop, its handler for
+  // SIGTERM already in place: the log's appearance says the window is being served.
+  const heartbeat = path.join(dataHome, 'heartbeat.log');
+  const child = spawn(hostBinary, [], {
+    env: { ...env, XDG_DATA_HOME: dataHome, PELVAR_TEST_HEARTBEAT_LOG: heartbeat },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
   let stderr = '';
   child.stderr.on('data', (chunk) => (stderr += chunk));
-  if (stopAfterMs !== undefined) setTimeout(() => child.kill('SIGTERM'), stopAfterMs);
+  let exited = false;
+  const terminate = () => !exited && child.kill('SIGTERM');
+  if (stop === 'when serving') {
+    void (async () => {
+      while (!exited && !existsSync(heartbeat)) await new Promise((resolve) => setTimeout(resolve, 50));
+      terminate();
+    })();
+  } else if (stop) {
+    setTimeout(terminate, stop.afterMs);
+  }
   return new Promise<{ code: number | null; stderr: string }>((resolve) =>
     child.once('exit', (code) => {
+      exited = true;
       rmSync(dataHome, { recursive: true, force: true });
       resolve({ code, stderr });
     }),
@@ -40,7 +59,7 @@ describe('host process', () => {
         writeFileSync(path.join(folder, 'pelvar.db'), '');
         writeFileSync(path.join(folder, 'backups'), '');
       };
-      const result = await runHost({ ...process.env, DISPLAY: xvfb.display }, 20_000, blockBackups);
+      const result = await runHost({ ...process.env, DISPLAY: xvfb.display }, { afterMs: 20_000 }, blockBackups);
       expect(result.code).toBe(101);
       expect(result.stderr).toMatch(/^Failed to setup app: error encountered during setup hook: .+$/m);
     } finally {
@@ -51,7 +70,7 @@ describe('host process', () => {
   it('ends with 0 when asked to stop while serving the window', async () => {
     const xvfb = await startXvfb();
     try {
-      const result = await runHost({ ...process.env, DISPLAY: xvfb.display }, 4_000);
+      const result = await runHost({ ...process.env, DISPLAY: xvfb.display }, 'when serving');
       expect(result.code).toBe(0);
     } finally {
       await stopProcess(xvfb.process);

@@ -2,7 +2,7 @@
 // database, and the application shows it again after a restart.
 import { describe, expect, it } from 'vitest';
 
-import { storedState, texts, waitForDashboard, waitUntilStored } from './app-data';
+import { localDay, storedState, texts, waitForDashboard, waitUntilStored } from './app-data';
 import { withDesktopSessions, type SessionHost } from './desktop-host';
 
 const newDebt = (host: SessionHost) => storedState(host)?.dealerDebts.find((debt) => debt.description === 'Yedek parça');
@@ -30,22 +30,20 @@ const FILL_NEW_DEBT = `
   await type('Açıklama', 'Yedek parça');
   [...drawer.querySelectorAll('button')].find((b) => b.textContent === 'Borcu ekle').click();
   await until(() => !document.querySelector('aside[aria-label="Yeni finans kaydı"]'));
-  const now = new Date();
-  const today = [now.getFullYear(), now.getMonth() + 1, now.getDate()].map((n) => String(n).padStart(2, '0')).join('-');
-  return { prefilledRate, today };`;
+  return { prefilledRate };`;
 
 describe('the record drawers in the desktop window', () => {
   const desktop = withDesktopSessions();
 
   it('stores a USD dealer debt created in the new-record drawer, and shows it after a restart', async () => {
-    let today = '';
+    const dayBefore = localDay();
     const first = await desktop.withHost({}, async (first) => {
       await waitForDashboard(first);
-      const filled = await first.run<{ prefilledRate: string; today: string }>(FILL_NEW_DEBT);
-      today = filled.today;
+      const filled = await first.run<{ prefilledRate: string }>(FILL_NEW_DEBT);
       expect(filled.prefilledRate).toBe('41.45');
       await waitUntilStored(() => newDebt(first) !== undefined);
     });
+    const today = expect.toBeOneOf([dayBefore, localDay()]);
 
     const dealer = storedState(first).dealers.find((candidate) => candidate.name === 'Delta Makine');
     expect(dealer).toMatchObject({ active: true, origin: 'user' });

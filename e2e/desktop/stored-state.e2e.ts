@@ -3,7 +3,7 @@
 import { describe, expect, it } from 'vitest';
 
 import { createDefaultState } from '../../ui/state/defaultState';
-import { databasePath, storedRow, storedState, texts, waitForDashboard, waitUntilStored } from './app-data';
+import { databasePath, localDay, storedRow, storedState, texts, waitForDashboard, waitUntilStored } from './app-data';
 import { withDesktopSessions, type SessionHost } from './desktop-host';
 
 const ledger = (host: SessionHost) => texts(host, '.metric-ledger strong');
@@ -29,24 +29,23 @@ describe('state kept in the database', () => {
   });
 
   it('stores quick completions made in quick succession as row 1, and shows them after a restart', async () => {
-    let today = '';
+    const dayBefore = localDay();
     const first = await desktop.withHost({}, async (first) => {
       await waitForDashboard(first);
       // Each click is its own event, as a user's are, and none waits for the save before it, so
       // the saves overlap; the last one must carry all three. The click goes to the button itself,
       // so nothing laid over the dashboard can take it.
-      today = await first.run<string>(`
+      await first.run(`
         for (const name of args[0]) {
           const row = [...document.querySelectorAll('.urgent-row')].find((r) => r.querySelector('.urgent-copy strong').textContent === name);
           row.querySelector('button.small-action').click();
           await new Promise((resolve) => setTimeout(resolve, 0));
-        }
-        const now = new Date();
-        return [now.getFullYear(), now.getMonth() + 1, now.getDate()].map((n) => String(n).padStart(2, '0')).join('-');`, COMPLETED);
+        }`, COMPLETED);
       // The last completion is saved once World Business's statement holds its payment.
       await waitUntilStored(() => storedState(first).statements.some((s) => s.id === 'stmt-world' && s.payments.length > 0));
     });
 
+    const today = expect.toBeOneOf([dayBefore, localDay()]);
     const expected = createDefaultState();
     const entry = (amountMinor: number, note: string) => ({ id: expect.stringMatching(UUID), date: today, amountMinor, note });
     expected.dealerDebts.find((d) => d.id === 'debt-abc')!.payments.push(entry(1_800_000, 'Dashboard üzerinden ödendi'));
