@@ -137,8 +137,10 @@ describe('the update banner', () => {
     await desktop.withHost({ env }, async (host) => {
       await waitForDashboard(host);
       await expect.poll(() => requests.length).toBe(1);
-      // The answer is read after it arrived; give the page a moment to act on it.
-      await host.run(`await new Promise((resolve) => setTimeout(resolve, 500));`);
+      // The page has the whole answer once the manifest's resource entry is there; the check and
+      // any banner follow within the next frames.
+      await waitInPage(host, `performance.getEntriesByName(${JSON.stringify(UPDATE_MANIFEST_URL)}).some((entry) => entry.responseEnd > 0)`);
+      await host.run(`for (let frame = 0; frame < 2; frame++) await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));`);
       expect(await pageHas(host, '.update-notice')).toBe(false);
       expect(await pageHas(host, '.notification-button i')).toBe(false);
     });
