@@ -34,6 +34,35 @@ async function freePort(): Promise<number> {
   });
 }
 
+/**
+ * Whether process `pid` holds the socket listening on `port`. The port was free when it was
+ * picked, but another program (another test run's driver among them) may have taken it before
+ * the driver bound it: then the driver gives up, and the port answers for someone else.
+ */
+function listensOn(pid: number, port: number): boolean {
+  const hexPort = `:${port.toString(16).toUpperCase().padStart(4, '0')}`;
+  const LISTEN = '0A';
+  const inodes = new Set(
+    ['/proc/net/tcp', '/proc/net/tcp6']
+      .filter((table) => existsSync(table))
+      .flatMap((table) => readFileSync(table, 'utf8').split('\n').slice(1))
+      .map((line) => line.trim().split(/\s+/))
+      .filter((fields) => fields[1]?.endsWith(hexPort) && fields[3] === LISTEN)
+      .map((fields) => `socket:[${fields[9]}]`),
+  );
+  try {
+    return readdirSync(`/proc/${pid}/fd`).some((fd) => {
+      try {
+        return inodes.has(readlinkSync(`/proc/${pid}/fd/${fd}`));
+      } catch {
+        return false;
+      }
+    });
+  } catch {
+    return false;
+  }
+}
+
 async function waitFor(what: string, ready: () => boolean | Promise<boolean>, timeoutMs: number): Promise<void> {
   const deadline = Date.now() + timeoutMs;
   while (Date.now() < deadline) {
@@ -65,6 +94,35 @@ export function stopProcess(child: ChildProcess): Promise<void> {
     });
     child.kill('SIGTERM');
   });
+}
+
+interface Driver {
+  process: ChildProcess;
+  base: string;
+}
+
+/**
+ * Starts WebKitWebDriver on a free port with `env` and waits until it answers there itself; when
+ * it could not bind the port it picked, it starts again on another.
+ */
+async function startDriver(env: NodeJS.ProcessEnv, stderr?: (chunk: Buffer) => void): Promise<Driver> {
+  for (let attempt = 1; ; attempt++) {
+    const port = await freePort();
+    const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+    if (stderr) driver.stderr?.on('data', stderr);
+    else driver.stderr?.resume();
+    let exited = false;
+    driver.once('exit', () => (exited = true));
+    const base = `http://127.0.0.1:${port}`;
+    const own = () => driver.pid !== undefined && listensOn(driver.pid, port);
+    await waitFor('WebKitWebDriver', async () => exited || (own() && (await fetch(`${base}/status`).then((r) => r.ok, () => false))), 20_000)
+      .catch(async (error) => {
+        await stopProcess(driver);
+        throw error;
+      });
+    if (!exited) return { process: driver, base };
+    if (attempt === 3) throw new Error(`WebKitWebDriver ended at its start three times (exit code ${driver.exitCode})`);
+  }
 }
 
 async function webdriver(base: string, method: string, route: string, body?: unknown): Promise<any> {
@@ -100,30 +158,21 @@ export async function startDesktopHost(env: Record<string, string> = {}): Promis
   if (!existsSync(hostBinary)) throw new Error(`host binary missing: ${hostBinary} (build the host first)`);
   const dataHome = mkdtempSync(path.join(tmpdir(), 'pelvar-e2e-'));
   const xvfb = await startXvfb();
-  const port = await freePort();
-  // The driver starts the host with its own environment, so the display and the data folder are
-  // set on the driver.
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
-    env: { ...process.env, ...env, DISPLAY: xvfb.display, XDG_DATA_HOME: dataHome },
-    stdio: ['ignore', 'ignore', 'pipe'],
-  });
   let driverLog = '';
-  driver.stderr?.on('data', (chunk) => (driverLog += chunk));
-  const base = `http://127.0.0.1:${port}`;
-
+  let driver: Driver | undefined;
   const stopAll = async () => {
-    await stopProcess(driver);
+    if (driver) await stopProcess(driver.process);
     await stopProcess(xvfb.process);
     rmSync(dataHome, { recursive: true, force: true });
   };
 
   let sessionId: string;
+  let base = '';
   try {
-    await waitFor(
-      'WebKitWebDriver',
-      async () => fetch(`${base}/status`).then((r) => r.ok, () => false),
-      20_000,
-    );
+    // The driver starts the host with its own environment, so the display and the data folder are
+    // set on the driver.
+    driver = await startDriver({ ...process.env, ...env, DISPLAY: xvfb.display, XDG_DATA_HOME: dataHome }, (chunk) => (driverLog += chunk));
+    base = driver.base;
     const session = await webdriver(base, 'POST', '/session', {
       capabilities: {
         alwaysMatch: {
@@ -208,24 +257,20 @@ function hostProcessOf(dataHome: string): number | undefined {
 export async function startDesktopSessions(): Promise<DesktopSessions> {
   if (!existsSync(hostBinary)) throw new Error(`host binary missing: ${hostBinary} (build the host first)`);
   const xvfb = await startXvfb();
-  const port = await freePort();
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
-    env: { ...process.env, DISPLAY: xvfb.display },
-    stdio: ['ignore', 'ignore', 'ignore'],
-  });
-  const base = `http://127.0.0.1:${port}`;
+  let driver: Driver;
+  try {
+    driver = await startDriver({ ...process.env, DISPLAY: xvfb.display });
+  } catch (error) {
+    await stopProcess(xvfb.process);
+    throw error;
+  }
+  const { base } = driver;
   const made: string[] = [];
   const stop = async () => {
-    await stopProcess(driver);
+    await stopProcess(driver.process);
     await stopProcess(xvfb.process);
     for (const folder of made) rmSync(folder, { recursive: true, force: true });
   };
-  try {
-    await waitFor('WebKitWebDriver', async () => fetch(`${base}/status`).then((r) => r.ok, () => false), 20_000);
-  } catch (error) {
-    await stop();
-    throw error;
-  }
 
   const start = async ({ dataHome, env = {}, exitCodeFile }: HostStart = {}): Promise<SessionHost> => {
     if (!dataHome) made.push((dataHome = mkdtempSync(path.join(tmpdir(), 'pelvar-e2e-'))));
