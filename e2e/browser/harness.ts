@@ -125,6 +125,14 @@ export function storedText(page: Page): Promise<string | null> {
 }
 
 /**
+ * Waits until the guided tour hears its keys. It starts listening in the effect that also focuses
+ * its primary button, which runs a moment after the tour is first drawn.
+ */
+export async function tourListening(page: Page): Promise<void> {
+  await page.waitForFunction(() => !!document.activeElement?.closest('.tour-card'));
+}
+
+/**
  * Opens the interface and waits for the dashboard. A first start shows the
  * guided tour over it: it is closed with Escape, and its stored end waited
  * for, so that the test starts from a dashboard the user can reach.
@@ -133,6 +141,7 @@ export async function openDashboard(page: Page, origin: string): Promise<void> {
   await page.goto(`${origin}/`);
   await page.locator('.dashboard-page').waitFor();
   if (await page.locator('.tour-layer').count()) {
+    await tourListening(page);
     await page.keyboard.press('Escape');
     await page.waitForFunction((key) => JSON.parse(localStorage.getItem(key) ?? '{}').preferences?.onboardingCompleted === true, STORAGE_KEY);
   }

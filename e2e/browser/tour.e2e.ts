@@ -2,12 +2,13 @@
 // with the page's element framed, the keys, and its end stored so that it does not come back.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { storedText, withSessionPerTest } from './harness';
+import { storedText, tourListening, withSessionPerTest } from './harness';
 
 /** Each test starts at a first start: empty storage, so the tour's welcome step over the dashboard. */
 async function openFirstStart(page: Page, origin: string): Promise<void> {
   await page.goto(origin);
   await page.locator('.tour-layer').waitFor();
+  await tourListening(page);
 }
 
 const session = withSessionPerTest(openFirstStart);
