@@ -472,21 +472,24 @@ std::optional<std::string> decode_command_header(const char* value) {
   return out;
 }
 
-std::variant<std::string, BodyRefusal> read_body_stream(GInputStream* stream, std::size_t limit) {
+std::variant<std::string, BodyRefusal> read_body_stream(GInputStream* stream, std::size_t limit, std::size_t room) {
   std::string out;
   if (stream == nullptr) return out;
   // WebKit announces no size. The room grows fourfold, each time in memory that may take huge
   // pages, so that a body of tens of megabytes is copied a few times at memory speed rather than
-  // mapped afresh page by page.
-  constexpr std::size_t first_room = std::size_t{64} << 10;
+  // mapped afresh page by page. The text is lengthened only by what the next read may fill: a
+  // longer text would have its whole room written with zeros first, mapping memory that the body
+  // never needs.
+  constexpr std::size_t read_step = std::size_t{1} << 20;
+  out = text_with_room(std::min(std::max(room, kFirstBodyRoom), limit + 1));
   for (;;) {
-    if (out.size() == out.capacity() || out.capacity() < first_room) {
-      std::string larger = text_with_room(std::max(first_room, std::min(out.capacity() * 4, limit + 1)));
+    if (out.size() == out.capacity()) {
+      std::string larger = text_with_room(std::min(out.capacity() * 4, limit + 1));
       larger += out;
       out.swap(larger);
     }
     const std::size_t held = out.size();
-    out.resize(std::min(out.capacity(), limit + 1));
+    out.resize(std::min({out.capacity(), held + read_step, limit + 1}));
     GError* error = nullptr;
     gsize got = 0;
     if (!g_input_stream_read_all(stream, out.data() + held, out.size() - held, &got, nullptr, &error)) {
@@ -501,7 +504,7 @@ std::variant<std::string, BodyRefusal> read_body_stream(GInputStream* stream, st
   }
 }
 
-std::variant<BridgeBody, BodyRefusal> read_bridge_body(std::string body) {
+std::variant<BridgeBody, BodyRefusal> read_bridge_body(std::string body, std::string tail) {
   const std::size_t line_end = body.find('\n');
   if (line_end == std::string::npos || line_end > kMaxLineBytes) {
     return BodyRefusal{line_end == std::string::npos ? "the body has no JSON line" : "the JSON line is too long"};
@@ -516,12 +519,20 @@ std::variant<BridgeBody, BodyRefusal> read_bridge_body(std::string body) {
   if (head.is_discarded() || !head.is_object()) {
     return BodyRefusal{"not well-formed JSON (or a text with a lone surrogate)"};
   }
+  // A tail that came in parts is read where it lies, unless the body holds the start of it.
+  std::size_t tail_start = line_end + 1;
+  if (tail_start == body.size() && !tail.empty()) {
+    body.swap(tail);
+    tail_start = 0;
+  } else {
+    body += tail;
+  }
   if (const auto headers = head.find("headers"); headers != head.end()) {
-    return read_raw_body(*headers, std::move(body), line_end + 1);
+    return read_raw_body(*headers, std::move(body), tail_start);
   }
   const auto args = head.find("args");
   if (args == head.end()) return BodyRefusal{"the arguments are missing"};
-  return read_arguments(head.value("texts", json()), std::move(*args), std::move(body), line_end + 1);
+  return read_arguments(head.value("texts", json()), std::move(*args), std::move(body), tail_start);
 }
 
 std::vector<std::string> reply_envelope(InvokeResponse response) {

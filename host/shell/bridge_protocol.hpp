@@ -87,16 +87,26 @@ struct BodyRefusal {
   std::string reason;
 };
 
+// Room first given to a body of unknown size: most requests are small.
+inline constexpr std::size_t kFirstBodyRoom = std::size_t{64} << 10;
+// Room first given to a part's body: a part of kPartChars units takes at least as many bytes,
+// mostly few more, so it is read without moving it to larger room.
+inline constexpr std::size_t kPartBodyRoom = 2 * kPartChars;
+
 // The whole body from its stream (which may be null: no body); refused as soon as it passes
-// `limit` bytes or fails to read. Blocks: call on a worker.
-std::variant<std::string, BodyRefusal> read_body_stream(GInputStream* stream, std::size_t limit = kMaxBodyBytes);
+// `limit` bytes or fails to read. `room`: what the body is expected to need. Blocks: call on a
+// worker.
+std::variant<std::string, BodyRefusal> read_body_stream(GInputStream* stream, std::size_t limit = kMaxBodyBytes,
+                                                        std::size_t room = kFirstBodyRoom);
 
 // Reads one request body (already known to be at most kMaxBodyBytes). Refuses a body without its
 // line, a line over kMaxLineBytes, nested deeper than kMaxArgsDepth inside `args` or holding
 // more than kMaxArgsValues values, a line that is not JSON of the shapes above, text that is not
 // valid UTF-8 or a lone surrogate, a tail whose texts do not fill it exactly (or whose sizes end
 // inside a character), and a placeholder without its text.
-std::variant<BridgeBody, BodyRefusal> read_bridge_body(std::string body);
+// `tail`: the rest of the tail when it came apart from the body (in parts); the body then holds
+// the line, its line feed and the start of the tail, if any.
+std::variant<BridgeBody, BodyRefusal> read_bridge_body(std::string body, std::string tail = {});
 
 // The answer's body, framed as a request body is (one JSON line, a line feed, a tail):
 // {"ok":true,"texts":[n, …],"value":…} with the value's long texts in the tail and placeholders

@@ -71,6 +71,29 @@ TEST(BridgeBody, PutsLongTextsBackWhereThePageTookThemOut) {
   }
 }
 
+// A tail that came in parts reads as the same body in one piece, whether the final body holds
+// only its line or the start of the tail too.
+TEST(BridgeBody, ReadsATailThatCameApartAsTheBodyInOnePiece) {
+  const std::string text = "\xc3\xa7" + std::string(3000, 'x') + "\xf0\x9f\x98\x80";  // 3003 units
+  const std::string line = R"({"texts":[3,3003],"args":["\u00001","\u00000"]})";
+  const std::string whole = framed(line, {"abc", text});
+  const json args = json::array({text, "abc"});
+  ASSERT_TRUE(taken(read_bridge_body(whole)));
+  EXPECT_EQ(taken(read_bridge_body(whole))->args, args);
+  for (const std::size_t cut : {0, 2, 3, 4, 3000}) {
+    const std::size_t at = line.size() + 1 + cut;
+    const auto read = read_bridge_body(whole.substr(0, at), whole.substr(at));
+    ASSERT_TRUE(taken(read)) << cut << ": " << std::get<BodyRefusal>(read).reason;
+    EXPECT_EQ(taken(read)->args, args) << cut;
+  }
+  const auto raw = read_bridge_body(framed(R"({"headers":{}})"), std::string("\n\x00" "bytes", 7));
+  ASSERT_TRUE(taken(raw));
+  EXPECT_EQ(taken(raw)->raw_body, std::string("\n\x00" "bytes", 7));
+  const auto longer = read_bridge_body(framed(R"({"texts":[2],"args":["\u00000"]})"), "abc");
+  ASSERT_FALSE(taken(longer));
+  EXPECT_EQ(std::get<BodyRefusal>(longer).reason, "the body is longer than its texts");
+}
+
 TEST(BridgeBody, CarriesRawBytesWithTheirHeaders) {
   const std::string bytes("\x00\xff\xc3\xa7\n\x00", 6);
   const auto read = read_bridge_body(framed(R"({"headers":{"path":"%2Fa","options":"{}"}})", {bytes}));
@@ -130,22 +153,28 @@ TEST(BridgeBody, RefusesWhatItCannotReadWithinLimits) {
 }
 
 TEST(BridgeBody, ReadsTheWholeStreamUpToItsLimit) {
-  const auto read = [](const std::string& bytes, std::size_t limit) {
+  std::size_t room = kFirstBodyRoom;
+  const auto read = [&room](const std::string& bytes, std::size_t limit) {
     GBytes* held = g_bytes_new(bytes.data(), bytes.size());
     GInputStream* stream = g_memory_input_stream_new_from_bytes(held);
     g_bytes_unref(held);
-    auto out = read_body_stream(stream, limit);
+    auto out = read_body_stream(stream, limit, room);
     g_object_unref(stream);
     return out;
   };
-  // Sizes on either side of the reader's steps of room (64 KiB, growing fourfold) and far past them.
-  for (const std::size_t size : {std::size_t{1}, std::size_t{65535}, std::size_t{65536}, std::size_t{65537},
-                                 std::size_t{262144}, std::size_t{9} << 20}) {
-    std::string bytes(size, 'x');
-    bytes.back() = 'y';
-    EXPECT_EQ(std::get<std::string>(read(bytes, size)), bytes) << size;
-    EXPECT_EQ(std::get<std::string>(read(bytes, size + 1)), bytes) << size;
-    EXPECT_TRUE(std::holds_alternative<BodyRefusal>(read(bytes, size - 1))) << size;
+  // Sizes on either side of the reader's steps of room (64 KiB, growing fourfold, or a part's
+  // room) and of its reads (1 MiB each), and far past them.
+  for (const std::size_t first : {kFirstBodyRoom, kPartBodyRoom}) {
+    room = first;
+    for (const std::size_t size : {std::size_t{1}, std::size_t{65535}, std::size_t{65536}, std::size_t{65537},
+                                   std::size_t{262144}, (std::size_t{1} << 20) + 1, kPartBodyRoom, std::size_t{9} << 20}) {
+      std::string bytes(size, 'x');
+      bytes.front() = 'a';
+      bytes.back() = 'y';
+      EXPECT_EQ(std::get<std::string>(read(bytes, size)), bytes) << size;
+      EXPECT_EQ(std::get<std::string>(read(bytes, size + 1)), bytes) << size;
+      EXPECT_TRUE(std::holds_alternative<BodyRefusal>(read(bytes, size - 1))) << size;
+    }
   }
   const std::string big(std::size_t{9} << 20, 'x');
   EXPECT_EQ(std::get<BodyRefusal>(read(big, big.size() - 1)).reason, "the request is larger than 8 MiB");

@@ -42,12 +42,16 @@ Responder make_responder(WebKitURISchemeRequest* request) {
   };
 }
 
-// What the body's bytes carry; the refusal text names the command.
+// What the body's bytes carry, with the tail that came in parts, if any; the refusal text names
+// the command.
 std::variant<BridgeBody, std::string> read_request(std::variant<std::string, BodyRefusal> bytes,
+                                                   std::variant<std::string, BodyRefusal> tail,
                                                    const std::string& command_key) {
   std::variant<BridgeBody, BodyRefusal> body =
-      std::holds_alternative<std::string>(bytes) ? read_bridge_body(std::move(std::get<std::string>(bytes)))
-                                                 : std::variant<BridgeBody, BodyRefusal>(std::get<BodyRefusal>(bytes));
+      std::holds_alternative<BodyRefusal>(bytes)  ? std::get<BodyRefusal>(bytes)
+      : std::holds_alternative<BodyRefusal>(tail) ? std::get<BodyRefusal>(tail)
+                                                  : read_bridge_body(std::move(std::get<std::string>(bytes)),
+                                                                     std::move(std::get<std::string>(tail)));
   if (auto* refusal = std::get_if<BodyRefusal>(&body)) return "invalid arguments for " + command_key + ": " + refusal->reason;
   return std::move(std::get<BridgeBody>(body));
 }
@@ -139,12 +143,11 @@ void InvokeBridge::handle(WebKitURISchemeRequest* request) {
     try {
       const std::unique_ptr<GInputStream, void (*)(GInputStream*)> stream(
           body, [](GInputStream* done) { on_main_thread([done] { g_object_unref(done); }); });
-      auto bytes = read_body_stream(body);
+      auto bytes = read_body_stream(body, kMaxBodyBytes, part ? kPartBodyRoom : kFirstBodyRoom);
       if (part) return respond(keep_part(*part, command_key, std::move(bytes)));
-      if (parts && std::holds_alternative<std::string>(bytes)) {
-        bytes = parts_.take(*parts, command_key, std::move(std::get<std::string>(bytes)));
-      }
-      auto read = read_request(std::move(bytes), command_key);
+      std::variant<std::string, BodyRefusal> tail;
+      if (parts && std::holds_alternative<std::string>(bytes)) tail = parts_.take(*parts, command_key);
+      auto read = read_request(std::move(bytes), std::move(tail), command_key);
       if (auto* refusal = std::get_if<std::string>(&read)) return respond(InvokeResponse::fail(std::move(*refusal)));
       auto& carried = std::get<BridgeBody>(read);
       plugin->invoke({std::move(passed.command), std::move(carried.args), carried.has_raw_body,

@@ -60,7 +60,7 @@ std::optional<std::string> RequestParts::keep(const PartLabel& part, const std::
   return std::nullopt;
 }
 
-std::variant<std::string, BodyRefusal> RequestParts::take(const PartLabel& final_request, const std::string& command, std::string head) {
+std::variant<std::string, BodyRefusal> RequestParts::take(const PartLabel& final_request, const std::string& command) {
   Transfer transfer;
   {
     std::lock_guard lock(mutex_);
@@ -74,8 +74,7 @@ std::variant<std::string, BodyRefusal> RequestParts::take(const PartLabel& final
   if (transfer.parts.size() != final_request.number || (!transfer.parts.empty() && transfer.parts.rbegin()->first + 1 != final_request.number)) {
     return BodyRefusal{"a part of the request is missing"};
   }
-  std::string body = text_with_room(head.size() + transfer.bytes);
-  body += head;
+  std::string body = text_with_room(transfer.bytes);
   for (auto& [index, bytes] : transfer.parts) {
     body += bytes;
     std::string().swap(bytes);  // each part's memory goes as soon as it is copied

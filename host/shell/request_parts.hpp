@@ -38,10 +38,10 @@ class RequestParts {
   // oldest others are dropped: a page that was reloaded mid-transfer leaves parts no one takes.
   std::optional<std::string> keep(const PartLabel& part, const std::string& command, std::string bytes);
 
-  // The whole body of a transfer: `head` (the final request's own body) followed by its parts
-  // 0 to count-1, taken out of the store. Refused when a part is missing or the transfer was of
+  // The tail of a transfer: its parts 0 to count-1 in order, taken out of the store; the final
+  // request's own body comes before it. Refused when a part is missing or the transfer was of
   // another command, or when no part of it is held.
-  std::variant<std::string, BodyRefusal> take(const PartLabel& final_request, const std::string& command, std::string head);
+  std::variant<std::string, BodyRefusal> take(const PartLabel& final_request, const std::string& command);
 
  private:
   struct Transfer {

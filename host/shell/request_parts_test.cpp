@@ -31,32 +31,32 @@ TEST(RequestParts, ReadsOnlyWellFormedLabels) {
   EXPECT_FALSE(read_part_label(nullptr));
 }
 
-TEST(RequestParts, PutsThePartsBehindTheFinalBodyInOrderAndTakesThemOnce) {
+TEST(RequestParts, PutsThePartsInOrderAndTakesThemOnce) {
   RequestParts store;
   EXPECT_FALSE(store.keep(label(kName, 2), kSave, "cc"));
   EXPECT_FALSE(store.keep(label(kName, 0), kSave, "a"));
   EXPECT_FALSE(store.keep(label(kOther, 0), kSave, "other"));
   EXPECT_FALSE(store.keep(label(kName, 1), kSave, "bbb"));
   EXPECT_EQ(store.keep(label(kName, 1), kSave, "bbb"), "a part that arrived twice");
-  EXPECT_EQ(std::get<std::string>(store.take(label(kName, 3), kSave, "{\"line\":1}\n")), "{\"line\":1}\nabbbcc");
-  EXPECT_EQ(refusal(store.take(label(kName, 3), kSave, "\n")), "a part of the request is missing");
-  EXPECT_EQ(std::get<std::string>(store.take(label(kOther, 1), kSave, "")), "other");
+  EXPECT_EQ(std::get<std::string>(store.take(label(kName, 3), kSave)), "abbbcc");
+  EXPECT_EQ(refusal(store.take(label(kName, 3), kSave)), "a part of the request is missing");
+  EXPECT_EQ(std::get<std::string>(store.take(label(kOther, 1), kSave)), "other");
 }
 
 TEST(RequestParts, RefusesATransferThatIsIncompleteMixedOrTooLarge) {
   RequestParts store(10);
   EXPECT_FALSE(store.keep(label(kName, 0), kSave, "a"));
   EXPECT_FALSE(store.keep(label(kName, 2), kSave, "c"));
-  EXPECT_EQ(refusal(store.take(label(kName, 3), kSave, "")), "a part of the request is missing");
+  EXPECT_EQ(refusal(store.take(label(kName, 3), kSave)), "a part of the request is missing");
 
   EXPECT_FALSE(store.keep(label(kName, 0), kSave, "a"));
   EXPECT_EQ(store.keep(label(kName, 1), "plugin:fs|write_text_file", "b"), "a part of another command's request");
-  EXPECT_EQ(refusal(store.take(label(kName, 1), "plugin:fs|write_text_file", "")), "a part of another command's request");
+  EXPECT_EQ(refusal(store.take(label(kName, 1), "plugin:fs|write_text_file")), "a part of another command's request");
 
   EXPECT_FALSE(store.keep(label(kName, 0), kSave, "123456"));
   EXPECT_EQ(store.keep(label(kName, 1), kSave, "12345"), "the request is larger than 0 MiB");
   // The whole transfer went with its last part.
-  EXPECT_EQ(refusal(store.take(label(kName, 1), kSave, "")), "a part of the request is missing");
+  EXPECT_EQ(refusal(store.take(label(kName, 1), kSave)), "a part of the request is missing");
 }
 
 TEST(RequestParts, DropsTheOldestUnfinishedTransferToMakeRoom) {
@@ -64,8 +64,8 @@ TEST(RequestParts, DropsTheOldestUnfinishedTransferToMakeRoom) {
   EXPECT_FALSE(store.keep(label(kOther, 0), kSave, "123456"));  // never finished
   EXPECT_FALSE(store.keep(label(kName, 0), kSave, "12345"));
   EXPECT_FALSE(store.keep(label(kName, 1), kSave, "67890"));
-  EXPECT_EQ(std::get<std::string>(store.take(label(kName, 2), kSave, "")), "1234567890");
-  EXPECT_EQ(refusal(store.take(label(kOther, 1), kSave, "")), "a part of the request is missing");
+  EXPECT_EQ(std::get<std::string>(store.take(label(kName, 2), kSave)), "1234567890");
+  EXPECT_EQ(refusal(store.take(label(kOther, 1), kSave)), "a part of the request is missing");
 }
 
 }  // namespace
