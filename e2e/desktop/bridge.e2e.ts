@@ -72,6 +72,30 @@ describe('invoke bridge', () => {
     expect(result).toEqual({ same: true, length: 5 * 2 ** 20 + 5, keyless: 'dropped' });
   });
 
+  it('carries a text given in pieces as the one text they form, and refuses a piece with a lone surrogate', async () => {
+    const result = await host.run<Record<string, unknown>>(`
+      const bridge = window.__PELVAR_BRIDGE__;
+      const select = (value) => bridge.invoke('plugin:sql|select', { db: 'sqlite:pelvar.db', query: 'SELECT $1 AS t', values: [value] })
+        .then(([row]) => row.t, (reason) => String(reason));
+      // Several parts: a surrogate pair straddles the end of the first part's slice inside a
+      // piece of its own, next to an empty piece; the text begins with U+0000.
+      const long = ['\\u0000{', 'a'.repeat(4 * 2 ** 20 - 3), '😀', '', 'ğ'.repeat(2 ** 20), '}'];
+      const medium = ['x'.repeat(1000), 'ş'.repeat(100)];
+      const text = await select(bridge.longText(long));
+      return {
+        long: text === long.join('') ? text.length : 'changed',
+        medium: (await select(bridge.longText(medium))) === medium.join(''),
+        short: await select(bridge.longText(['\\u0000', 'kısa'])),
+        lone: await select(bridge.longText(['a'.repeat(2000), '\\ud800'])),
+      };`);
+    expect(result).toEqual({
+      long: 5 * 2 ** 20 + 2,
+      medium: true,
+      short: '\u0000kısa',
+      lone: 'invalid arguments for plugin:sql|select: a text holds a lone surrogate',
+    });
+  });
+
   it('refuses hostile or unreadable arguments with a clear text and keeps answering', async () => {
     const db = 'sqlite:pelvar.db';
     const answers = await host.run<Record<string, unknown>>(

@@ -358,23 +358,46 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     for (var j = 0, at = 0; j < parts.length; at += parts[j].length, j++) out.set(parts[j], at);
     return out;
   }
+  // Texts given as the pieces they are made of (`longText`), each piece a text: carried as the
+  // one text the pieces form, which the page thus never lays out in one piece.
+  var piecesOf = new WeakMap();
+  function longText(pieces) {
+    var own = [];
+    for (var i = 0; i < pieces.length; i++) {
+      if (typeof pieces[i] !== 'string') throw new TypeError('a piece of a text is not a text');
+      own.push(pieces[i]);
+    }
+    var text = Object.freeze({});
+    piecesOf.set(text, own);
+    return text;
+  }
+  function lengthOf(pieces) {
+    return pieces.reduce(function (total, piece) { return total + piece.length; }, 0);
+  }
   // The arguments' JSON text with every long text taken out and left in its place as U+0000 and
-  // its index.
+  // its index; `texts` holds the pieces of each.
   function framedArguments(cmd, payload) {
     var texts = [];
     var chars = 0;
     var tooLarge = refusal(cmd, 'the request is larger than )JS" + std::to_string(kMaxBodyBytes >> 20) + R"JS( MiB');
     var args = stringify(payload === undefined ? {} : payload, function (name, value) {
       if (typeof value === 'bigint') throw refusal(cmd, 'a BigInt cannot be carried; send it as a number or a text');
-      if (typeof value !== 'string') return value;
-      if (!value.isWellFormed()) throw refusal(cmd, 'a text holds a lone surrogate');
-      if (value.length > LONG_TEXT) {
+      var pieces = typeof value === 'string' ? [value] : value !== null && typeof value === 'object' ? piecesOf.get(value) : undefined;
+      if (!pieces) return value;
+      var length = lengthOf(pieces);
+      if (length > LONG_TEXT) {
+        // A piece that is well formed cannot make the text around it otherwise.
+        for (var i = 0; i < pieces.length; i++) {
+          if (!pieces[i].isWellFormed()) throw refusal(cmd, 'a text holds a lone surrogate');
+        }
         // A text's UTF-8 form is never shorter than its length: refuse before encoding it.
-        chars += value.length;
+        chars += length;
         if (chars > MAX_BODY) throw tooLarge;
-        texts.push(value);
+        texts.push(pieces);
         return '\u0000' + (texts.length - 1);
       }
+      value = pieces.join('');
+      if (!value.isWellFormed()) throw refusal(cmd, 'a text holds a lone surrogate');
       return value.charAt(0) === '\u0000' ? '\u0000' + value : value;
     });
     if (args === undefined) throw refusal(cmd, 'not JSON data');
@@ -406,18 +429,20 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
       held = 0;
     }
     for (var i = 0; i < framed.texts.length; i++) {
-      var text = framed.texts[i];
       sizes.push(0);
-      for (var from = 0; from < text.length;) {
-        var to = Math.min(text.length, from + PART_CHARS - held);
-        // A slice never ends between the two halves of a surrogate pair: it takes both.
-        var last = text.charCodeAt(to - 1);
-        if (to < text.length && last >= 0xd800 && last <= 0xdbff) to += 1;
-        pending.push(text.slice(from, to));
-        sizes[i] += to - from;
-        held += to - from;
-        if (held >= PART_CHARS) flush();
-        from = to;
+      for (var p = 0; p < framed.texts[i].length; p++) {
+        var text = framed.texts[i][p];
+        for (var from = 0; from < text.length;) {
+          var to = Math.min(text.length, from + PART_CHARS - held);
+          // A slice never ends between the two halves of a surrogate pair: it takes both.
+          var last = text.charCodeAt(to - 1);
+          if (to < text.length && last >= 0xd800 && last <= 0xdbff) to += 1;
+          pending.push(text.slice(from, to));
+          sizes[i] += to - from;
+          held += to - from;
+          if (held >= PART_CHARS) flush();
+          from = to;
+        }
       }
     }
     if (pending.length > 0) flush();
@@ -447,13 +472,17 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
       }
       var framed = framedArguments(cmd, payload);
       if (framed.chars > PART_CHARS) return sendInParts(framed, send);
-      return send(lineOf(framed, framed.texts.map(function (text) { return text.length; })) + framed.texts.join(''));
+      var body = [lineOf(framed, framed.texts.map(lengthOf))];
+      for (var i = 0; i < framed.texts.length; i++) {
+        for (var p = 0; p < framed.texts[i].length; p++) body.push(framed.texts[i][p]);
+      }
+      return send(body.join(''));
     } catch (error) {
       return Promise.reject(typeof error === 'string' ? error : refusal(cmd, String(error && error.message || error)));
     }
   }
   Object.defineProperty(window, '__PELVAR_BRIDGE__', {
-    value: Object.freeze({ invoke: invoke }),
+    value: Object.freeze({ invoke: invoke, longText: longText }),
     writable: false,
     configurable: false,
     enumerable: false

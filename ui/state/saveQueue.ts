@@ -14,16 +14,16 @@ interface Waiter {
   reject: (reason: unknown) => void;
 }
 
-interface Batch {
-  text: string;
+interface Batch<Text> {
+  text: Text;
   waiters: Waiter[];
 }
 
-export type SaveFunction = (text: string) => Promise<void>;
+export type SaveFunction<Text = string> = (text: Text) => Promise<void>;
 
-/** Wraps a write of the stored text into an ordered, coalescing save. */
-export function createSaveQueue(write: (text: string) => Promise<void> | void): SaveFunction {
-  let next: Batch | undefined;
+/** Wraps a write of the stored text (whole, or in its pieces) into an ordered, coalescing save. */
+export function createSaveQueue<Text = string>(write: (text: Text) => Promise<void> | void): SaveFunction<Text> {
+  let next: Batch<Text> | undefined;
   let writing = false;
 
   async function drain(): Promise<void> {

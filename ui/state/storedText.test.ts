@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { createDefaultState } from './defaultState';
 import { freezeDeep } from './frozen';
-import { prepareStoredText, toStoredText } from './storedText';
+import { prepareStoredText, storedTextPieces, toStoredText } from './storedText';
 import type { AppState } from './types';
 
 type Loose = Record<string, unknown>;
@@ -24,6 +24,7 @@ describe('the stored text', () => {
     const state = make();
     expect(toStoredText(state)).toBe(JSON.stringify(state));
     expect(toStoredText(state)).toBe(JSON.stringify(state));
+    expect(storedTextPieces(state).join('')).toBe(JSON.stringify(state));
   });
 
   it('follows a change of a member that is not frozen, and of one replaced in a new frozen state', () => {

@@ -26,15 +26,30 @@ function memberText(value: unknown): string | undefined {
   return text;
 }
 
-/** The compact JSON text of the payload, as JSON.stringify gives it. */
-export function toStoredText(state: AppState): string {
-  let text = '';
+/**
+ * The compact JSON text of the payload in pieces, each member's text one of
+ * them: joined, they are what JSON.stringify gives. A text of tens of
+ * megabytes laid out in one piece costs the page a copy of all of it, twice
+ * its size when one member holds a letter beyond Latin-1; carried in its
+ * pieces, a save copies nothing of the members a change left alone.
+ */
+export function storedTextPieces(state: AppState): string[] {
+  const pieces = ['{'];
   for (const [key, value] of Object.entries(state)) {
     const member = memberText(value);
     if (member === undefined) continue;
-    text += `${text ? ',' : ''}${JSON.stringify(key)}:${member}`;
+    pieces.push(`${pieces.length > 1 ? ',' : ''}${JSON.stringify(key)}:`, member);
   }
-  return `{${text}}`;
+  pieces.push('}');
+  return pieces;
+}
+
+/** The compact JSON text of the payload, as JSON.stringify gives it. */
+export function toStoredText(state: AppState): string {
+  // Added rather than joined: the engine links the pieces instead of copying them.
+  let text = '';
+  for (const piece of storedTextPieces(state)) text += piece;
+  return text;
 }
 
 const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));

@@ -14,8 +14,9 @@ import type { AppState } from './types';
 
 /**
  * The host's SQL service as the bridge exposes it: row 1 of app_state, the
- * upsert and the select, refusals as plain texts. `hold` makes executes wait
- * until the test releases them, to overlap saves.
+ * upsert and the select, refusals as plain texts; a text given in pieces
+ * arrives as the text they form. `hold` makes executes wait until the test
+ * releases them, to overlap saves.
  */
 function fakeHost(initialPayload?: string) {
   const host = {
@@ -26,7 +27,14 @@ function fakeHost(initialPayload?: string) {
     /** Set to make the select answer something other than a row list. */
     oddSelectAnswer: undefined as unknown,
     held: [] as (() => void)[],
+    /** Every value given in pieces, with the pieces. */
+    pieced: new Map<unknown, readonly string[]>(),
     bridge: {
+      longText: (pieces: readonly string[]) => {
+        const value = Object.freeze({});
+        host.pieced.set(value, [...pieces]);
+        return value;
+      },
       invoke: async (cmd: string, payload?: unknown): Promise<unknown> => {
         host.calls.push(cmd);
         if (host.refuse.has(cmd)) throw `Command ${cmd} not allowed by ACL`;
@@ -42,7 +50,9 @@ function fakeHost(initialPayload?: string) {
           expect(args.query).toBe(UPSERT_PAYLOAD_SQL);
           expect(args.values).toHaveLength(1);
           if (host.hold) await new Promise<void>((release) => host.held.push(release));
-          host.row = { payload: args.values![0] as string, updated_at: '2026-07-12 06:30:00' };
+          const value = args.values![0];
+          const payload = typeof value === 'string' ? value : host.pieced.get(value)!.join('');
+          host.row = { payload, updated_at: '2026-07-12 06:30:00' };
           return [1, 1];
         }
         throw `unknown command ${cmd}`;
@@ -113,7 +123,9 @@ describe('SQLite store', () => {
     const store = createStateStore();
     await store.save(withNote('bir'));
     expect(await store.load()).toEqual(withNote('bir'));
-    expect(host.row!.payload).not.toMatch(/\n| {2}/);
+    // Handed over in its pieces, which form exactly the compact text.
+    expect(host.pieced.size).toBe(1);
+    expect(host.row!.payload).toBe(JSON.stringify(withNote('bir')));
 
     host.refuse.add('plugin:sql|execute');
     await expect(store.save(withNote('iki'))).rejects.toBe('Command plugin:sql|execute not allowed by ACL');

@@ -15,7 +15,7 @@ import { freezeDeepSoon } from './frozen';
 import { isUnchangedByNormalization, normalizeState } from './normalize';
 import { parseJson } from './safeJson';
 import { createSaveQueue } from './saveQueue';
-import { prepareStoredText, toStoredText } from './storedText';
+import { prepareStoredText, storedTextPieces, toStoredText } from './storedText';
 import type { AppState } from './types';
 
 export interface StateStore {
@@ -116,9 +116,9 @@ export function createSqliteStore(): StateStore {
     return { binding, db: await binding.loadDatabase(DATABASE_URL) };
   }
 
-  async function writeText(text: string): Promise<void> {
+  async function writeText(pieces: string[]): Promise<void> {
     const { binding, db } = await open();
-    await binding.execute(db, UPSERT_PAYLOAD_SQL, [text]);
+    await binding.execute(db, UPSERT_PAYLOAD_SQL, [binding.textInPieces(pieces)]);
   }
 
   async function load(): Promise<AppState> {
@@ -155,7 +155,7 @@ export function createSqliteStore(): StateStore {
   }
 
   const enqueue = createSaveQueue(writeText);
-  return { load, save: async (state) => enqueue(toStoredText(state)), rawStoredText, ...backupCodec };
+  return { load, save: async (state) => enqueue(storedTextPieces(state)), rawStoredText, ...backupCodec };
 }
 
 type TextStorage = Pick<Storage, 'getItem' | 'setItem'>;

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { NO_BRIDGE_TEXT, invoke } from './invoke';
+import { NO_BRIDGE_TEXT, invoke, longText } from './invoke';
 import { openUrl } from './opener';
 
 afterEach(() => {
@@ -26,6 +26,16 @@ describe('invoke', () => {
       ['plugin:sql|execute', {}, undefined],
       ['plugin:opener|open_url', { url: 'https://pelvar.example/indir' }, undefined],
     ]);
+  });
+
+  it('gives a text in pieces to a bridge that carries pieces, and joins them for one that does not', () => {
+    const pieced = Object.freeze({});
+    const given: unknown[] = [];
+    vi.stubGlobal('window', { __PELVAR_BRIDGE__: { invoke: async () => null, longText: (p: unknown) => (given.push(p), pieced) } });
+    expect(longText(['{"a":', '"ş"', '}'])).toBe(pieced);
+    expect(given).toEqual([['{"a":', '"ş"', '}']]);
+    vi.stubGlobal('window', { __PELVAR_BRIDGE__: { invoke: async () => null } });
+    expect(longText(['{"a":', '"ş"', '}'])).toBe('{"a":"ş"}');
   });
 
   it('rejects with a plain text when the page is not inside the host', async () => {

@@ -13,6 +13,10 @@
 //   `payload` is the command's JSON arguments, or a Uint8Array raw request
 //   body (plugin:fs|write_text_file sends the file's UTF-8 bytes with the
 //   headers `path`, the path as a URI component, and `options`, "{}").
+// - The same object's `longText(pieces: string[])` gives a value that stands in
+//   the arguments for the one text its pieces form, joined: the script carries
+//   the pieces as that text without laying it out in one piece in the page. A
+//   piece with a lone surrogate is refused like such a text.
 // - The promise resolves with the answer's JSON value, or with a Uint8Array
 //   when the host answers bytes (plugin:fs|read_text_file). It rejects with a
 //   plain string, never an Error: the host's refusal or failure text, such as
@@ -49,6 +53,7 @@ export interface InvokeOptions {
 
 export interface PelvarBridge {
   invoke(cmd: string, payload?: InvokePayload, options?: InvokeOptions): Promise<unknown>;
+  longText?(pieces: readonly string[]): unknown;
 }
 
 declare global {
@@ -69,4 +74,13 @@ export async function invoke<T = unknown>(cmd: string, payload?: InvokePayload, 
   const bridge = globalThis.window?.__PELVAR_BRIDGE__;
   if (!bridge) throw NO_BRIDGE_TEXT;
   return (await bridge.invoke(cmd, payload, options)) as T;
+}
+
+/**
+ * The one text that `pieces` form, as an argument value: carried in its
+ * pieces where the bridge can, else joined.
+ */
+export function longText(pieces: readonly string[]): unknown {
+  const bridge = globalThis.window?.__PELVAR_BRIDGE__;
+  return bridge?.longText ? bridge.longText(pieces) : pieces.join('');
 }

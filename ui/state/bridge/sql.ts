@@ -3,6 +3,9 @@
 
 import { invoke } from './invoke';
 
+/** A text value of a statement given as the pieces it is made of (a stored payload). */
+export { longText as textInPieces } from './invoke';
+
 /** Opens (or reopens) a database by URL; answers the name to use as `db`. */
 export function loadDatabase(url: string): Promise<string> {
   return invoke<string>('plugin:sql|load', { db: url });
