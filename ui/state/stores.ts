@@ -9,6 +9,7 @@
 // they restore a backup or update the application. The default state is
 // written only when nothing at all is stored.
 
+import { afterFrame } from './afterFrame';
 import { decodeBackup, encodeBackup } from './backup';
 import { createDefaultState } from './defaultState';
 import { freezeDeepSoon } from './frozen';
@@ -90,11 +91,11 @@ function readStoredText(text: unknown): StoredPayload {
 
 /**
  * The loaded payload, frozen (nothing may change a shown state in place; the
- * records of its long lists a slice at a time after it is shown), with the
+ * records of its long lists a slice after each frame once it is shown), with the
  * texts of its lists prepared in the background for the first save.
  */
 function loaded(state: AppState): AppState {
-  void freezeDeepSoon(state).then(() => prepareStoredText(state));
+  void freezeDeepSoon(state, afterFrame).then(() => prepareStoredText(state, afterFrame));
   return state;
 }
 
