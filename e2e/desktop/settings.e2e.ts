@@ -53,7 +53,8 @@ describe('backup and restore from the settings page', () => {
       await press(host, 'Geri yüklemeyi onayla');
       await expect.poll(() => stored()).toEqual(original);
       expect(decodeBackup(readFileSync(safetyFile, 'utf8'))).toEqual(cleared);
-      expect(await host.run<boolean>(`return !document.querySelector('.restore-confirm');`)).toBe(true);
+      // The database holds the row before the page hears that the save is done and closes the confirmation.
+      await expect.poll(() => host.run<boolean>(`return !document.querySelector('.restore-confirm');`)).toBe(true);
     });
   });
 });
