@@ -10,6 +10,8 @@ type Loose = Record<string, unknown>;
 function oddState(): AppState {
   const state = createDefaultState() as unknown as Loose;
   state.futureMember = { note: 'ş • "tırnak" \n\u0001 \ud800', skipped: undefined, list: [undefined, -0, 1e21, NaN] };
+  // A list of its own, written record by record: absent and odd records, a hole, escapes.
+  state.futureList = [{ a: undefined, b: -0, c: '\u2028\ud83d' }, undefined, null, , () => 1, 'ş', [undefined]];
   state.dropped = undefined;
   return state as unknown as AppState;
 }
@@ -36,6 +38,13 @@ describe('the stored text', () => {
     const frozen = freezeDeep(createDefaultState());
     toStoredText(frozen);
     const next = freezeDeep({ ...frozen, holidays: frozen.holidays.slice(1) });
+    expect(toStoredText(next)).toBe(JSON.stringify(next));
+
+    // One record replaced in a list whose other records kept their texts.
+    const cards = next.cards.slice();
+    cards[0] = { ...cards[0], note: 'değişti "ş"' };
+    const changed = freezeDeep({ ...next, cards });
+    expect(toStoredText(changed)).toBe(JSON.stringify(changed));
     expect(toStoredText(next)).toBe(JSON.stringify(next));
   });
 

@@ -17,11 +17,33 @@ const memberTexts = new WeakMap<object, string>();
 /** Records written between two pauses while texts are prepared ahead. */
 const RECORDS_PER_SLICE = 4000;
 
+/**
+ * The longest list whose records keep their own texts too. A change replaces
+ * a list of receivables, statements or debts with one new record in it; the
+ * list's text is then joined from its records' texts instead of written anew.
+ * Longer lists (a year of imported orders) keep only their own text: their
+ * records' texts as well would double what the page holds for them.
+ */
+const RECORDS_WITH_TEXTS = 4000;
+
+function recordText(record: unknown): string {
+  if (typeof record !== 'object' || record === null) return JSON.stringify(record) ?? 'null';
+  const kept = memberTexts.get(record);
+  if (kept !== undefined) return kept;
+  const text = JSON.stringify(record) ?? 'null';
+  if (isFrozenDeep(record)) memberTexts.set(record, text);
+  return text;
+}
+
 function memberText(value: unknown): string | undefined {
   if (typeof value !== 'object' || value === null) return JSON.stringify(value);
   const kept = memberTexts.get(value);
   if (kept !== undefined) return kept;
-  const text = JSON.stringify(value);
+  // A list's text is its records' texts, each as JSON.stringify writes it ("null" for none), joined.
+  const text =
+    Array.isArray(value) && value.length <= RECORDS_WITH_TEXTS && isFrozenDeep(value)
+      ? `[${Array.from(value, recordText).join(',')}]`
+      : JSON.stringify(value);
   if (text !== undefined && isFrozenDeep(value)) memberTexts.set(value, text);
   return text;
 }
