@@ -31,6 +31,21 @@ std::optional<PartLabel> read_part_label(const char* value) {
   return PartLabel{std::string(text.substr(0, slash)), number};
 }
 
+void RequestParts::join(Transfer& transfer, std::string part) {
+  std::string& joined = transfer.joined;
+  if (joined.empty()) {
+    // Room for several parts of this size at first, then twice the room each time: a copy of
+    // what is joined now and then, while later parts are still on their way.
+    joined = text_with_room(16 * part.size());
+  } else if (joined.capacity() - joined.size() < part.size()) {
+    std::string larger = text_with_room(std::max(2 * joined.capacity(), joined.size() + part.size()));
+    larger += joined;
+    joined.swap(larger);
+  }
+  joined += part;
+  ++transfer.next;
+}
+
 RequestParts::Transfers::iterator RequestParts::drop(Transfers::iterator transfer) {
   held_ -= transfer->second.bytes;
   return transfers_.erase(transfer);
@@ -40,12 +55,12 @@ std::optional<std::string> RequestParts::keep(const PartLabel& part, const std::
   std::lock_guard lock(mutex_);
   auto transfer = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t.first == part.transfer; });
   if (transfer == transfers_.end()) {
-    transfers_.emplace_back(part.transfer, Transfer{command, {}, 0});
+    transfers_.emplace_back(part.transfer, Transfer{.command = command});
     transfer = std::prev(transfers_.end());
   }
   Transfer& own = transfer->second;
   if (own.command != command) return "a part of another command's request";
-  if (own.parts.contains(part.number)) return "a part that arrived twice";
+  if (part.number < own.next || own.waiting.contains(part.number)) return "a part that arrived twice";
   if (bytes.size() > budget_ - own.bytes) {
     drop(transfer);
     return "the request is larger than " + std::to_string(budget_ >> 20) + " MiB";
@@ -56,7 +71,15 @@ std::optional<std::string> RequestParts::keep(const PartLabel& part, const std::
   }
   held_ += bytes.size();
   own.bytes += bytes.size();
-  own.parts.emplace(part.number, std::move(bytes));
+  if (part.number != own.next) {
+    own.waiting.emplace(part.number, std::move(bytes));
+    return std::nullopt;
+  }
+  join(own, std::move(bytes));
+  for (auto found = own.waiting.find(own.next); found != own.waiting.end(); found = own.waiting.find(own.next)) {
+    join(own, std::move(found->second));
+    own.waiting.erase(found);
+  }
   return std::nullopt;
 }
 
@@ -71,15 +94,8 @@ std::variant<std::string, BodyRefusal> RequestParts::take(const PartLabel& final
     transfers_.erase(found);
   }
   if (transfer.command != command) return BodyRefusal{"a part of another command's request"};
-  if (transfer.parts.size() != final_request.number || (!transfer.parts.empty() && transfer.parts.rbegin()->first + 1 != final_request.number)) {
-    return BodyRefusal{"a part of the request is missing"};
-  }
-  std::string body = text_with_room(transfer.bytes);
-  for (auto& [index, bytes] : transfer.parts) {
-    body += bytes;
-    std::string().swap(bytes);  // each part's memory goes as soon as it is copied
-  }
-  return body;
+  if (transfer.next != final_request.number || !transfer.waiting.empty()) return BodyRefusal{"a part of the request is missing"};
+  return std::move(transfer.joined);
 }
 
 }  // namespace pelvar::shell

@@ -44,11 +44,17 @@ class RequestParts {
   std::variant<std::string, BodyRefusal> take(const PartLabel& final_request, const std::string& command);
 
  private:
+  // The parts are joined as they come: the tail is whole when the final request arrives, instead
+  // of being copied together then, while the page waits. A part that comes before one it follows
+  // waits until that one is in.
   struct Transfer {
     std::string command;
-    std::map<std::size_t, std::string> parts;
+    std::string joined;                          // parts 0 to `next` - 1
+    std::size_t next = 0;
+    std::map<std::size_t, std::string> waiting;  // parts after a missing one
     std::size_t bytes = 0;
   };
+  static void join(Transfer& transfer, std::string part);
   using Transfers = std::list<std::pair<std::string, Transfer>>;
   Transfers::iterator drop(Transfers::iterator transfer);
 

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "shell/request_parts.hpp"
 
@@ -41,6 +42,20 @@ TEST(RequestParts, PutsThePartsInOrderAndTakesThemOnce) {
   EXPECT_EQ(std::get<std::string>(store.take(label(kName, 3), kSave)), "abbbcc");
   EXPECT_EQ(refusal(store.take(label(kName, 3), kSave)), "a part of the request is missing");
   EXPECT_EQ(std::get<std::string>(store.take(label(kOther, 1), kSave)), "other");
+}
+
+TEST(RequestParts, JoinsPartsLargerThanTheRoomTheFirstOneGot) {
+  RequestParts store;
+  std::string whole;
+  std::vector<std::string> parts;
+  for (std::size_t i = 0; i < 40; ++i) parts.push_back(std::string(1 + i * i * 100, static_cast<char>('a' + i % 26)));
+  for (const auto& part : parts) whole += part;
+  // Pairs swapped: every odd part waits for the one before it.
+  for (std::size_t i = 0; i < parts.size(); i += 2) {
+    EXPECT_FALSE(store.keep(label(kName, i + 1), kSave, parts[i + 1]));
+    EXPECT_FALSE(store.keep(label(kName, i), kSave, parts[i]));
+  }
+  EXPECT_EQ(std::get<std::string>(store.take(label(kName, parts.size()), kSave)), whole);
 }
 
 TEST(RequestParts, RefusesATransferThatIsIncompleteMixedOrTooLarge) {
