@@ -273,8 +273,8 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     var tail = bytes.subarray(end + 1);
     if ('bytes' in answer) return tail.slice();
     if (!answer.deflated) return withTexts(answer, tail);
-    return inflated(tail, answer.deflated, sum(answer.texts)).then(function (joined) {
-      return withTexts(answer, joined);
+    return inflatedTexts(tail, answer).then(function (texts) {
+      return putBack(answer.value, texts);
     }, function () {
       throw silent;
     });
@@ -291,22 +291,47 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     });
     return putBack(answer.value, texts);
   }
-  // The long texts of a large answer come deflated in pieces (`sizes`, in order). Workers
-  // inflate them, several at once and off the page's own thread; each piece goes into its place
-  // in one array of `size` bytes.
+  // The long texts of a large answer come deflated in pieces, each cut at a character's first
+  // byte (`deflated`: their sizes in order; `inflated`: the texts' bytes each holds). Workers
+  // inflate them and decode each piece's share of every text it holds, several pieces at once
+  // and off the page's own thread; the page only joins each text's shares.
   var INFLATER = 'onmessage = function (event) {' +
+    ' var segments = event.data.segments;' +
     ' var inflation = new DecompressionStream("deflate-raw");' +
     ' var writer = inflation.writable.getWriter();' +
-    ' writer.write(new Uint8Array(event.data)).catch(function () {});' +
+    ' writer.write(new Uint8Array(event.data.bytes)).catch(function () {});' +
     ' writer.close().catch(function () {});' +
-    ' new Response(inflation.readable).arrayBuffer()' +
-    '.then(function (bytes) { postMessage(bytes, [bytes]); }, function () { postMessage(null); }); };';
+    ' new Response(inflation.readable).arrayBuffer().then(function (buffer) {' +
+    '  var bytes = new Uint8Array(buffer), decoder = new TextDecoder(), texts = [], at = 0;' +
+    '  for (var i = 0; i < segments.length; at += segments[i], i++) texts.push(decoder.decode(bytes.subarray(at, at + segments[i])));' +
+    '  postMessage(at === bytes.length ? texts : null);' +
+    ' }, function () { postMessage(null); }); };';
   var inflaterAddress = null;
-  function inflated(tail, sizes, size) {
-    if (sum(sizes) !== tail.length) return Promise.reject();
+  function inflatedTexts(tail, answer) {
+    var sizes = answer.texts;
+    var inflated = answer.inflated;
+    if (!Array.isArray(inflated) || inflated.length !== answer.deflated.length) return Promise.reject();
+    if (sum(answer.deflated) !== tail.length || sum(inflated) !== sum(sizes)) return Promise.reject();
     inflaterAddress = inflaterAddress || objectAddress(new Blob([INFLATER], { type: 'text/javascript' }));
-    var pieces = [];
-    for (var i = 0, from = 0; i < sizes.length; from += sizes[i], i++) pieces.push(tail.slice(from, from + sizes[i]).buffer);
+    // Each piece with the bytes of each text it holds, and which text each share belongs to.
+    var jobs = [];
+    var owners = [];
+    var text = -1;
+    var left = 0;
+    for (var i = 0, from = 0; i < inflated.length; from += answer.deflated[i], i++) {
+      var segments = [];
+      var of = [];
+      for (var room = inflated[i]; room > 0;) {
+        while (left === 0) left = sizes[++text];
+        var share = Math.min(room, left);
+        segments.push(share);
+        of.push(text);
+        room -= share;
+        left -= share;
+      }
+      jobs.push({ bytes: tail.slice(from, from + answer.deflated[i]).buffer, segments: segments });
+      owners.push(of);
+    }
     var results = [];
     var next = 0;
     // One worker works through the pieces left, one at a time, and ends when none is left.
@@ -317,34 +342,30 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
           reject();
         }
         function take() {
-          if (next >= pieces.length) {
+          if (next >= jobs.length) {
             worker.terminate();
             return resolve();
           }
           var index = next++;
           worker.onmessage = function (event) {
-            if (!(event.data instanceof ArrayBuffer)) return fail();
+            if (!Array.isArray(event.data) || event.data.length !== owners[index].length) return fail();
             results[index] = event.data;
             take();
           };
           worker.onerror = fail;
-          worker.postMessage(pieces[index], [pieces[index]]);
+          worker.postMessage(jobs[index], [jobs[index].bytes]);
         }
         take();
       });
     }
     var runs = [];
-    for (var w = 0; w < Math.min(pieces.length, INFLATERS); w++) runs.push(run(new Worker(inflaterAddress)));
+    for (var w = 0; w < Math.min(jobs.length, INFLATERS); w++) runs.push(run(new Worker(inflaterAddress)));
     return Promise.all(runs).then(function () {
-      var out = new Uint8Array(size);
-      var at = 0;
+      var shares = sizes.map(function () { return []; });
       for (var i = 0; i < results.length; i++) {
-        if (at + results[i].byteLength > size) throw new RangeError('the texts are longer than announced');
-        out.set(new Uint8Array(results[i]), at);
-        at += results[i].byteLength;
+        for (var j = 0; j < results[i].length; j++) shares[owners[i][j]].push(results[i][j]);
       }
-      if (at !== size) throw new RangeError('the texts are shorter than announced');
-      return out;
+      return shares.map(function (parts) { return parts.join(''); });
     });
   }
   function refusal(cmd, why) {
@@ -575,10 +596,12 @@ std::vector<std::string> reply_envelope(InvokeResponse response) {
       std::size_t total = 0;
       for (std::size_t size : sizes) total += size;
       if (total > kDeflatedAnswerBytes) {
-        texts = deflate_in_pieces(texts, kDeflatedAnswerBytes);
-        std::vector<std::size_t> deflated;
-        for (const auto& piece : texts) deflated.push_back(piece.size());
-        line["deflated"] = deflated;
+        DeflatedPieces deflated = deflate_in_pieces(texts, kDeflatedAnswerBytes);
+        texts = std::move(deflated.pieces);
+        std::vector<std::size_t> sizes_deflated;
+        for (const auto& piece : texts) sizes_deflated.push_back(piece.size());
+        line["deflated"] = sizes_deflated;
+        line["inflated"] = deflated.sizes;
       }
       pieces.front() = dump(line) + '\n';
       for (auto& text : texts) pieces.push_back(std::move(text));

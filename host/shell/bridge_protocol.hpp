@@ -52,7 +52,7 @@ inline constexpr const char* kPartsHeader = "Pelvar-Parts";
 inline constexpr std::size_t kMaxParts = 4096;
 inline constexpr std::size_t kPartChars = std::size_t{4} << 20;
 // An answer whose long texts exceed this many bytes in all carries them deflated, in pieces of
-// this many bytes each (see deflated_texts.hpp).
+// about this many bytes each (see deflated_texts.hpp).
 inline constexpr std::size_t kDeflatedAnswerBytes = std::size_t{4} << 20;
 
 // Limits of what the host reads from one request.
@@ -112,8 +112,9 @@ std::variant<BridgeBody, BodyRefusal> read_bridge_body(std::string body, std::st
 // {"ok":true,"texts":[n, …],"value":…} with the value's long texts in the tail and placeholders
 // in their places, {"ok":true,"bytes":n} with the raw bytes in the tail, or {"ok":false,"error":"…"}
 // with no tail. When the long texts exceed kDeflatedAnswerBytes in all, the line also holds
-// "deflated":[m, …] and the tail is their bytes in pieces of kDeflatedAnswerBytes, each deflated
-// on its own to m bytes; the pieces inflated and joined are the texts' bytes. Text in the line that is not valid UTF-8 is repaired rather than failing the reply.
+// "deflated":[m, …] and "inflated":[r, …], and the tail is their bytes in pieces of about
+// kDeflatedAnswerBytes, each cut at a character's first byte and deflated on its own from r to m
+// bytes; the pieces inflated and joined are the texts' bytes. Text in the line that is not valid UTF-8 is repaired rather than failing the reply.
 // The body comes in pieces to be sent one after the other: the line with its line feed, then each
 // long text (or the bytes) moved out of the answer, never copied.
 std::vector<std::string> reply_envelope(InvokeResponse response);

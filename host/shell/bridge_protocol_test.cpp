@@ -254,6 +254,8 @@ TEST(BridgeProtocol, DeflatesTheLongTextsOfALargeAnswerInPieces) {
       {{records(piece + 1, 'b')}, true},
       // Several texts, the pieces cut across them.
       {{records(piece / 2 + 3, 'c'), std::string(2000, 'x'), records(piece + piece / 3, 'd')}, true},
+      // A four-byte character across the first cut, which moves to its first byte.
+      {{std::string(piece - 1, 'a') + "\xF0\x9F\x98\x80" + records(piece, 'e')}, true},
   };
   for (const auto& c : cases) {
     json rows = json::array();
@@ -281,11 +283,19 @@ TEST(BridgeProtocol, DeflatesTheLongTextsOfALargeAnswerInPieces) {
     std::size_t at = 0;
     const auto& deflated = line["deflated"];
     ASSERT_EQ(deflated.size(), (joined.size() + piece - 1) / piece);
+    ASSERT_EQ(line["inflated"].size(), deflated.size());
     for (std::size_t i = 0; i < deflated.size(); ++i) {
       const auto size = deflated[i].get<std::size_t>();
       ASSERT_LE(at + size, tail.size());
       const std::string part = inflate_piece(std::string_view(tail).substr(at, size));
-      EXPECT_EQ(part.size(), std::min(piece, joined.size() - i * piece)) << "piece " << i;
+      EXPECT_EQ(part.size(), line["inflated"][i].get<std::size_t>()) << "piece " << i;
+      // Every piece but the last ends at most three bytes short, before a character's first byte.
+      const std::size_t end = inflated.size() + part.size();
+      EXPECT_LE(part.size(), piece) << "piece " << i;
+      if (end < joined.size()) {
+        EXPECT_GE(part.size() + 3, piece) << "piece " << i;
+        EXPECT_NE(static_cast<unsigned char>(joined[end]) & 0xC0, 0x80) << "piece " << i;
+      }
       inflated += part;
       at += size;
     }

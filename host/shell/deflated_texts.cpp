@@ -43,20 +43,49 @@ std::string deflate_range(const std::vector<std::string>& texts, std::size_t fro
   return out;
 }
 
+// Where the pieces of the texts laid end to end begin, and the end: every `piece_bytes` bytes,
+// each cut moved back over at most three UTF-8 continuation bytes (a character's longest tail)
+// to the first byte of the character it fell in. Bytes that are not UTF-8 are cut where they fall.
+std::vector<std::size_t> cuts_of(const std::vector<std::string>& texts, std::size_t piece_bytes) {
+  std::vector<std::size_t> starts;  // where each text begins in the whole
+  std::size_t total = 0;
+  for (const auto& text : texts) {
+    starts.push_back(total);
+    total += text.size();
+  }
+  const auto byte_at = [&](std::size_t at) {
+    const std::size_t i = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+    return static_cast<unsigned char>(texts[i][at - starts[i]]);
+  };
+  const auto continues = [&](std::size_t at) { return (byte_at(at) & 0xC0) == 0x80; };
+  std::vector<std::size_t> cuts{0};
+  while (cuts.back() + piece_bytes < total) {
+    std::size_t cut = cuts.back() + piece_bytes;
+    std::size_t back = 0;
+    while (back < 3 && cut - back > cuts.back() + 1 && continues(cut - back)) ++back;
+    if (!continues(cut - back)) cut -= back;
+    cuts.push_back(cut);
+  }
+  if (total > 0) cuts.push_back(total);
+  return cuts;
+}
+
 }  // namespace
 
-std::vector<std::string> deflate_in_pieces(const std::vector<std::string>& texts, std::size_t piece_bytes) {
-  std::size_t total = 0;
-  for (const auto& text : texts) total += text.size();
-  const std::size_t count = (total + piece_bytes - 1) / piece_bytes;
-  std::vector<std::string> pieces(count);
+DeflatedPieces deflate_in_pieces(const std::vector<std::string>& texts, std::size_t piece_bytes) {
+  const std::vector<std::size_t> cuts = cuts_of(texts, piece_bytes);
+  const std::size_t count = cuts.size() - 1;
+  DeflatedPieces out;
+  for (std::size_t i = 0; i < count; ++i) out.sizes.push_back(cuts[i + 1] - cuts[i]);
+  std::vector<std::string>& pieces = out.pieces;
+  pieces.resize(count);
   std::atomic<std::size_t> next{0};
   std::exception_ptr failure;
   std::atomic<bool> failed{false};
   auto work = [&] {
     for (std::size_t i = next++; i < count; i = next++) {
       try {
-        pieces[i] = deflate_range(texts, i * piece_bytes, std::min(total, (i + 1) * piece_bytes));
+        pieces[i] = deflate_range(texts, cuts[i], cuts[i + 1]);
       } catch (...) {
         if (!failed.exchange(true)) failure = std::current_exception();
       }
@@ -68,7 +97,7 @@ std::vector<std::string> deflate_in_pieces(const std::vector<std::string>& texts
   work();
   for (auto& thread : threads) thread.join();
   if (failure) std::rethrow_exception(failure);
-  return pieces;
+  return out;
 }
 
 }  // namespace pelvar::shell

@@ -11,9 +11,16 @@
 
 namespace pelvar::shell {
 
-// The texts, one after the other, cut every `piece_bytes` bytes; each piece deflated on its own
-// (raw deflate, without zlib or gzip framing) so that the pieces are made at once on several
-// threads and inflated at once by the page.
-std::vector<std::string> deflate_in_pieces(const std::vector<std::string>& texts, std::size_t piece_bytes);
+struct DeflatedPieces {
+  std::vector<std::string> pieces;  // each deflated on its own
+  std::vector<std::size_t> sizes;   // the bytes of the texts each piece holds
+};
+
+// The texts, one after the other, cut about every `piece_bytes` bytes; each piece deflated on
+// its own (raw deflate, without zlib or gzip framing) so that the pieces are made at once on
+// several threads and inflated at once by the page. A cut never falls inside a UTF-8 character:
+// it moves back to the character's first byte, so that the page's workers each decode their own
+// piece to text as well.
+DeflatedPieces deflate_in_pieces(const std::vector<std::string>& texts, std::size_t piece_bytes);
 
 }  // namespace pelvar::shell
