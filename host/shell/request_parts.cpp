@@ -55,8 +55,9 @@ std::optional<std::string> RequestParts::keep(const PartLabel& part, const std::
   std::lock_guard lock(mutex_);
   auto transfer = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t.first == part.transfer; });
   if (transfer == transfers_.end()) {
-    transfers_.emplace_back(part.transfer, Transfer{.command = command});
+    transfers_.emplace_back(part.transfer, Transfer{});
     transfer = std::prev(transfers_.end());
+    transfer->second.command = command;
   }
   Transfer& own = transfer->second;
   if (own.command != command) return "a part of another command's request";

@@ -1,0 +1,98 @@
+// Two host builds side by side, saving or completing in turn: both windows stay open at once, each
+// on a folder of its own, and every round times one save (or one quick completion) in each, the
+// order swapped every other round. On a machine others load, both builds then see the same load
+// from one moment to the next; the median of the paired differences says which is quicker.
+//
+//   node bench/saves-side-by-side.mjs reference|large|completion ROUNDS build-a/pelvar build-b/pelvar
+//
+// reference: saves of the reference payload, large: of the 5,000-record payload (each a load then
+// the upsert, as in compare.mjs, the text alternating with itself one space longer), completion:
+// the first open incoming row of the dashboard completed on the reference payload, from the click
+// to its toast. Both builds must be Release builds with the test hooks (the automation switch).
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+
+import { DATABASE, UPSERT, newDataHome, startHostDriver } from './host.mjs';
+import { largePayloadText } from './payloads.mjs';
+import { referencePayloadText } from './reference-payload.mjs';
+import { startScreen } from './screen.mjs';
+import { percentile } from './timing.mjs';
+
+const [kind, roundsText, ...builds] = process.argv.slice(2);
+if (!['reference', 'large', 'completion'].includes(kind) || builds.length !== 2) {
+  console.error('usage: node bench/saves-side-by-side.mjs reference|large|completion ROUNDS build-a/pelvar build-b/pelvar');
+  process.exit(2);
+}
+const rounds = Number(roundsText);
+const TODAY = new Date().toLocaleDateString('sv-SE', { timeZone: 'Europe/Istanbul' });
+
+/** In the page: one save of the placed text (even rounds) or of the one a space longer (odd), timed. */
+const ONE_SAVE = `const [round, db, query, done] = arguments;
+  (async () => {
+    const bridge = window.__PELVAR_BRIDGE__;
+    const begun = performance.now();
+    const name = await bridge.invoke('plugin:sql|load', { db });
+    await bridge.invoke('plugin:sql|execute', { db: name, query, values: [window.__benchTexts[round % 2]] });
+    return performance.now() - begun;
+  })().then(done, (error) => done(String(error)));`;
+
+/** A copy of the demo folder `source` whose stored state is `text`. */
+function folderStoring(source, text, folders) {
+  const folder = newDataHome();
+  folders.push(folder);
+  const app = path.join(folder, 'com.pelvar.app');
+  mkdirSync(app, { recursive: true });
+  execFileSync('sqlite3', [path.join(source, 'com.pelvar.app/pelvar.db'), `VACUUM INTO '${path.join(app, 'pelvar.db')}'`]);
+  const textFile = path.join(folder, 'payload.json');
+  writeFileSync(textFile, text);
+  execFileSync('sqlite3', [path.join(app, 'pelvar.db'), `UPDATE app_state SET payload = readfile('${textFile}') WHERE id = 1`]);
+  rmSync(textFile);
+  return folder;
+}
+
+const screen = await startScreen();
+const folders = [];
+const opened = [];
+try {
+  // A first start writes the demo state, which the 5,000-record payload is made from.
+  const demoFolder = newDataHome();
+  folders.push(demoFolder);
+  const first = await startHostDriver(screen.display, builds[0]);
+  await (await first.start(demoFolder)).stop();
+  first.stop();
+  const demo = execFileSync('sqlite3', ['-readonly', path.join(demoFolder, 'com.pelvar.app/pelvar.db'), 'SELECT payload FROM app_state WHERE id = 1'], {
+    encoding: 'utf8',
+  }).replace(/\n$/, '');
+  const reference = referencePayloadText({ today: TODAY });
+
+  for (const build of builds) {
+    const driver = await startHostDriver(screen.display, build);
+    const open = await driver.start(folderStoring(demoFolder, kind === 'completion' ? reference : demo, folders));
+    // Places the texts in the page (and saves each once, unmeasured).
+    if (kind !== 'completion') await open.saves(kind === 'large' ? largePayloadText(demo) : reference, 2, 0);
+    opened.push({ build, driver, open, from: open.now(), times: [] });
+  }
+  for (let round = 0; round < rounds; round++) {
+    for (const side of round % 2 === 0 ? opened : [...opened].reverse()) {
+      const time = kind === 'completion' ? (await side.open.completions(1))[0] : await side.open.run(ONE_SAVE, [round, DATABASE, UPSERT]);
+      if (typeof time !== 'number') throw new Error(`${side.build}: ${time}`);
+      side.times.push(time);
+    }
+  }
+  const load = readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+  console.log(`${kind}, ${rounds} rounds, load average at the end ${load}`);
+  for (const side of opened) {
+    const gap = side.open.mainThreadGap(side.from, side.open.now());
+    console.log(`${side.build}: p50 ${percentile(side.times, 50).toFixed(1)} ms, p95 ${percentile(side.times, 95).toFixed(1)} ms, main thread's longest gap ${gap.toFixed(0)} ms`);
+  }
+  const differences = opened[1].times.map((time, i) => time - opened[0].times[i]);
+  console.log(`second minus first, paired: median ${percentile(differences, 50).toFixed(1)} ms`);
+} finally {
+  for (const side of opened) {
+    await side.open.stop().catch(() => undefined);
+    side.driver.stop();
+  }
+  screen.stop();
+  for (const folder of folders) rmSync(folder, { recursive: true, force: true });
+}
