@@ -6,7 +6,8 @@
 //
 //   npm run build && node bench/pages.mjs            (Chromium only)
 //   bench/run builds the automated host; then node bench/pages.mjs --host
-//   (PELVAR_BENCH_HOST names another Release build with the automation switch)
+//   (PELVAR_BENCH_HOST names another Release build with the automation switch; BUSINESSES=demo
+//   measures the demo business alone)
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -28,6 +29,8 @@ const DEMO_PATH = '/bench/demo-payload.json';
 // Returning to the dashboard of the large business is slow (see README.md), so fewer openings.
 const OPEN_ROUNDS = Number(process.env.OPEN_ROUNDS ?? 5);
 const SWITCH_ROUNDS = Number(process.env.SWITCH_ROUNDS ?? 20);
+// `BUSINESSES=demo` measures the demo business alone: minutes instead of the large business's half hour.
+const LARGE = process.env.BUSINESSES !== 'demo';
 
 /**
  * In the page: opens each record page from the dashboard (`openRounds` times) and, for reference,
@@ -192,14 +195,14 @@ async function main() {
   try {
     console.log(`Chromium ${browser.version()}; ${PAGES_RECORD_COUNT} records, ${(text.length / 1_048_576).toFixed(1)} M characters; ${OPEN_ROUNDS} openings, ${SWITCH_ROUNDS} rounds of switches`);
     for (const line of rows('Chromium, demo', await inChromium(browser, dist.origin, DEMO_PATH))) console.log(line);
-    for (const line of rows('Chromium, 10,000', await inChromium(browser, dist.origin, PAYLOAD_PATH))) console.log(line);
+    if (LARGE) for (const line of rows('Chromium, 10,000', await inChromium(browser, dist.origin, PAYLOAD_PATH))) console.log(line);
   } finally {
     await browser.close();
     dist.close();
   }
   if (withHost) {
     for (const line of rows('Desktop window, demo', await inHost(demo))) console.log(line);
-    for (const line of rows('Desktop window, 10,000', await inHost(text))) console.log(line);
+    if (LARGE) for (const line of rows('Desktop window, 10,000', await inHost(text))) console.log(line);
   }
 }
 
