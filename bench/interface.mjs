@@ -23,15 +23,25 @@ const SWITCHES = 5;
 /** Runs in the page before its own scripts: the stand-in bridge and the timing helpers. */
 function prepare(payloadPath) {
   const saves = [];
+  // Like the host's bridge, a text handed over in its pieces stays in them: laying it out in one
+  // piece is the carrier's work, timed apart below.
+  const piecesOf = new WeakMap();
+  const piecesOfValue = (value) => piecesOf.get(value) ?? [value];
   window.__PELVAR_BRIDGE__ = Object.freeze({
+    longText: (pieces) => {
+      const text = Object.freeze({});
+      piecesOf.set(text, [...pieces]);
+      return text;
+    },
     invoke: async (cmd, payload) => {
       if (cmd === 'plugin:sql|load') return payload.db;
       if (cmd === 'plugin:sql|select') return [{ payload: await (await fetch(payloadPath)).text() }];
       if (cmd === 'plugin:sql|execute') {
         // The text is taken as the store hands it over; what a carrier then does with it is
         // the host's part. The last one is kept to time that first read of it at the end.
-        saves.push(payload.values[0].length);
-        window.__lastSaved = payload.values[0];
+        const pieces = piecesOfValue(payload.values[0]);
+        saves.push(pieces.reduce((total, piece) => total + piece.length, 0));
+        window.__lastSaved = pieces;
         return [1, 1];
       }
       throw `Command ${cmd} not allowed by ACL`;
@@ -138,10 +148,11 @@ async function main() {
       switches.back.push(await switchTo(page, 'Genel Bakış', '.dashboard-page .net-panel > strong'));
     }
     const saved = await page.evaluate(() => window.__bench.saves);
-    // Reading one character makes the engine lay the whole text out in one piece.
+    // Joining the pieces and reading one character makes the engine lay the whole text out in one piece.
     const firstRead = await page.evaluate(() => {
       const begun = performance.now();
-      window.__lastSaved.charCodeAt(window.__lastSaved.length - 1);
+      const text = window.__lastSaved.join('');
+      text.charCodeAt(text.length - 1);
       return performance.now() - begun;
     });
     await context.close();
