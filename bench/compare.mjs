@@ -3,12 +3,12 @@
 // round trip of the store each one uses, with the host's saves also set beside the bare SQLite
 // upsert of the same text. Prints one table; see README.md for what each figure means.
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { chromiumMemoryAtRest, chromiumStartOnScreen, newProfile, serveDist, startChromium } from './chromium.mjs';
-import { hostMemoryAtRest, hostStartOnScreen, newDataHome, startHostDriver } from './host.mjs';
+import { folderStoring, hostMemoryAtRest, hostStartOnScreen, newDataHome, startHostDriver } from './host.mjs';
 import { largePayloadText } from './payloads.mjs';
 import { referencePayloadText } from './reference-payload.mjs';
 import { startScreen } from './screen.mjs';
@@ -82,19 +82,6 @@ function measureFloor(database, payloads, scratch) {
     result[name] = { p50: percentile(times, 50), p95: percentile(times, 95) };
   }
   return result;
-}
-
-/** A copy of the host's data folder whose stored state is `text`. */
-function folderStoring(source, text, newFolder) {
-  const folder = newFolder();
-  const app = path.join(folder, 'com.pelvar.app');
-  mkdirSync(app, { recursive: true });
-  execFileSync('sqlite3', [path.join(source, 'com.pelvar.app/pelvar.db'), `VACUUM INTO '${path.join(app, 'pelvar.db')}'`]);
-  const textFile = path.join(folder, 'payload.json');
-  writeFileSync(textFile, text);
-  execFileSync('sqlite3', [path.join(app, 'pelvar.db'), `UPDATE app_state SET payload = readfile('${textFile}') WHERE id = 1`]);
-  rmSync(textFile);
-  return folder;
 }
 
 const ms = (value) => `${value.toFixed(1)} ms`;

@@ -1,8 +1,8 @@
 // The desktop host's side: saves measured through WebKitGTK's WebDriver on the build with the
 // automation switch (the same Release build otherwise); starts and memory of the shipped release
 // build started as a user starts it, with nothing attached.
-import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -62,6 +62,19 @@ function webdriver(base, method, route, body) {
 }
 
 export const newDataHome = () => mkdtempSync(path.join(tmpdir(), 'pelvar-bench-'));
+
+/** A copy of the host's data folder `source`, made in `newFolder()`, whose stored state is `text`. */
+export function folderStoring(source, text, newFolder) {
+  const folder = newFolder();
+  const app = path.join(folder, 'com.pelvar.app');
+  mkdirSync(app, { recursive: true });
+  execFileSync('sqlite3', [path.join(source, 'com.pelvar.app/pelvar.db'), `VACUUM INTO '${path.join(app, 'pelvar.db')}'`]);
+  const textFile = path.join(folder, 'payload.json');
+  writeFileSync(textFile, text);
+  execFileSync('sqlite3', [path.join(app, 'pelvar.db'), `UPDATE app_state SET payload = readfile('${textFile}') WHERE id = 1`]);
+  rmSync(textFile);
+  return folder;
+}
 
 // In the page: the text and the same text one space longer, which the saves alternate, so that
 // every save writes the whole payload anew (SQLite rewrites in place only the pages of a row whose

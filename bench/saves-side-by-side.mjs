@@ -10,10 +10,10 @@
 // the first open incoming row of the dashboard completed on the reference payload, from the click
 // to its toast. Both builds must be Release builds with the test hooks (the automation switch).
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
 
-import { DATABASE, UPSERT, newDataHome, startHostDriver } from './host.mjs';
+import { DATABASE, UPSERT, folderStoring, newDataHome, startHostDriver } from './host.mjs';
 import { largePayloadText } from './payloads.mjs';
 import { referencePayloadText } from './reference-payload.mjs';
 import { startScreen } from './screen.mjs';
@@ -37,20 +37,6 @@ const ONE_SAVE = `const [round, db, query, done] = arguments;
     return performance.now() - begun;
   })().then(done, (error) => done(String(error)));`;
 
-/** A copy of the demo folder `source` whose stored state is `text`. */
-function folderStoring(source, text, folders) {
-  const folder = newDataHome();
-  folders.push(folder);
-  const app = path.join(folder, 'com.pelvar.app');
-  mkdirSync(app, { recursive: true });
-  execFileSync('sqlite3', [path.join(source, 'com.pelvar.app/pelvar.db'), `VACUUM INTO '${path.join(app, 'pelvar.db')}'`]);
-  const textFile = path.join(folder, 'payload.json');
-  writeFileSync(textFile, text);
-  execFileSync('sqlite3', [path.join(app, 'pelvar.db'), `UPDATE app_state SET payload = readfile('${textFile}') WHERE id = 1`]);
-  rmSync(textFile);
-  return folder;
-}
-
 const screen = await startScreen();
 const folders = [];
 const opened = [];
@@ -68,7 +54,11 @@ try {
 
   for (const build of builds) {
     const driver = await startHostDriver(screen.display, build);
-    const open = await driver.start(folderStoring(demoFolder, kind === 'completion' ? reference : demo, folders));
+    const open = await driver.start(folderStoring(demoFolder, kind === 'completion' ? reference : demo, () => {
+      const folder = newDataHome();
+      folders.push(folder);
+      return folder;
+    }));
     // Places the texts in the page (and saves each once, unmeasured).
     if (kind !== 'completion') await open.saves(kind === 'large' ? largePayloadText(demo) : reference, 2, 0);
     opened.push({ build, driver, open, from: open.now(), times: [] });
