@@ -53,15 +53,13 @@ export function freezeDeep<T>(value: T): T {
   return value;
 }
 
-const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
-
 /**
  * Freezes the value at once as freezeDeep does, except its lists longer than
  * a slice: their records are frozen a slice at a time with a pause before
  * each, and each list itself once its records are; settles once everything is
  * frozen.
  */
-export function freezeDeepSoon(value: unknown, pause: () => Promise<void> = nextTask): Promise<void> {
+export function freezeDeepSoon(value: unknown, pause: () => Promise<void>): Promise<void> {
   const later: unknown[][] = [];
   freezeAll(value, later);
   return (async () => {

@@ -26,14 +26,8 @@ const RECORDS_PER_SLICE = 4000;
  */
 const RECORDS_WITH_TEXTS = 4000;
 
-function recordText(record: unknown): string {
-  if (typeof record !== 'object' || record === null) return JSON.stringify(record) ?? 'null';
-  const kept = memberTexts.get(record);
-  if (kept !== undefined) return kept;
-  const text = JSON.stringify(record) ?? 'null';
-  if (isFrozenDeep(record)) memberTexts.set(record, text);
-  return text;
-}
+/** A record's text inside its list, kept with the record as a member's is: "null" where JSON.stringify writes none. */
+const recordText = (record: unknown): string => memberText(record) ?? 'null';
 
 function memberText(value: unknown): string | undefined {
   if (typeof value !== 'object' || value === null) return JSON.stringify(value);
@@ -74,22 +68,20 @@ export function toStoredText(state: AppState): string {
   return text;
 }
 
-const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
-
 /**
  * Writes the texts of the payload's frozen lists ahead, a slice of records at
  * a time with a pause between slices, so that the first save after a start
  * does not stop the page for the whole payload. What a save needs before
  * this has reached it, the save writes itself.
  */
-export async function prepareStoredText(state: AppState, pause: () => Promise<void> = nextTask): Promise<void> {
+export async function prepareStoredText(state: AppState, pause: () => Promise<void>): Promise<void> {
   for (const value of Object.values(state)) {
     if (!Array.isArray(value) || !isFrozenDeep(value) || memberTexts.has(value)) continue;
+    // Records of a short list keep their texts, as a save would have them keep.
+    const textOf = value.length <= RECORDS_WITH_TEXTS ? recordText : (record: unknown) => JSON.stringify(record) ?? 'null';
     const records: string[] = [];
     for (let start = 0; start < value.length; start += RECORDS_PER_SLICE) {
-      for (let i = start; i < Math.min(start + RECORDS_PER_SLICE, value.length); i++) {
-        records.push(JSON.stringify(value[i]) ?? 'null');
-      }
+      for (let i = start; i < Math.min(start + RECORDS_PER_SLICE, value.length); i++) records.push(textOf(value[i]));
       await pause();
     }
     if (!memberTexts.has(value)) memberTexts.set(value, `[${records.join(',')}]`);
