@@ -533,11 +533,7 @@ std::variant<std::string, BodyRefusal> read_body_stream(GInputStream* stream, st
   constexpr std::size_t read_step = std::size_t{1} << 20;
   out = text_with_room(std::min(std::max(room, kFirstBodyRoom), limit + 1));
   for (;;) {
-    if (out.size() == out.capacity()) {
-      std::string larger = text_with_room(std::min(out.capacity() * 4, limit + 1));
-      larger += out;
-      out.swap(larger);
-    }
+    if (out.size() == out.capacity()) move_to_room(out, std::min(out.capacity() * 4, limit + 1));
     const std::size_t held = out.size();
     out.resize(std::min({out.capacity(), held + read_step, limit + 1}));
     GError* error = nullptr;

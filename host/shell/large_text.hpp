@@ -28,4 +28,11 @@ inline std::string text_with_room(std::size_t size) {
   return text;
 }
 
+// Moves the text into room for `size` bytes, taken as text_with_room takes it.
+inline void move_to_room(std::string& text, std::size_t size) {
+  std::string larger = text_with_room(size);
+  larger += text;
+  text.swap(larger);
+}
+
 }  // namespace pelvar::shell

@@ -38,9 +38,7 @@ void RequestParts::join(Transfer& transfer, std::string part) {
     // what is joined now and then, while later parts are still on their way.
     joined = text_with_room(16 * part.size());
   } else if (joined.capacity() - joined.size() < part.size()) {
-    std::string larger = text_with_room(std::max(2 * joined.capacity(), joined.size() + part.size()));
-    larger += joined;
-    joined.swap(larger);
+    move_to_room(joined, std::max(2 * joined.capacity(), joined.size() + part.size()));
   }
   joined += part;
   ++transfer.next;
