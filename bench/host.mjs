@@ -63,15 +63,24 @@ function webdriver(base, method, route, body) {
 
 export const newDataHome = () => mkdtempSync(path.join(tmpdir(), 'pelvar-bench-'));
 
-/** A copy of the host's data folder `source`, made in `newFolder()`, whose stored state is `text`. */
+/**
+ * A copy of the host's data folder `source`, made in `newFolder()`, whose stored state is `text`.
+ * The copy is put back into write-ahead-log mode, the mode of every database the host creates:
+ * VACUUM INTO writes a rollback-journal database, which the host keeps as it finds it, and whose
+ * commits with synchronous FULL write each page twice and sync more often (a save of the
+ * reference payload took some 0.4 s longer).
+ */
 export function folderStoring(source, text, newFolder) {
   const folder = newFolder();
   const app = path.join(folder, 'com.pelvar.app');
   mkdirSync(app, { recursive: true });
-  execFileSync('sqlite3', [path.join(source, 'com.pelvar.app/pelvar.db'), `VACUUM INTO '${path.join(app, 'pelvar.db')}'`]);
+  const database = path.join(app, 'pelvar.db');
+  execFileSync('sqlite3', [path.join(source, 'com.pelvar.app/pelvar.db'), `VACUUM INTO '${database}'`]);
+  const mode = execFileSync('sqlite3', [database, 'PRAGMA journal_mode = WAL'], { encoding: 'utf8' }).trim();
+  if (mode !== 'wal') throw new Error(`${database}: journal mode ${mode}, not wal`);
   const textFile = path.join(folder, 'payload.json');
   writeFileSync(textFile, text);
-  execFileSync('sqlite3', [path.join(app, 'pelvar.db'), `UPDATE app_state SET payload = readfile('${textFile}') WHERE id = 1`]);
+  execFileSync('sqlite3', [database, `UPDATE app_state SET payload = readfile('${textFile}') WHERE id = 1`]);
   rmSync(textFile);
   return folder;
 }
