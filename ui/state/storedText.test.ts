@@ -49,10 +49,22 @@ describe('the stored text', () => {
   });
 
   it('prepared ahead, slice by slice, gives the same text', async () => {
-    const state = freezeDeep(oddState());
+    const state = oddState() as unknown as Loose;
+    // A list longer than a slice, kept as one text: odd records across the slices' seams.
+    const odd = ['\ufeffbaşta', { t: '\u0085 ç ö ü', u: 'ğ ı ş', v: '😀 \ud800 \udfff' }, undefined, () => 1, null, -0, 'x', ['\ufeff']];
+    state.longList = Array.from({ length: 9001 }, (_, i) => odd[i % odd.length]);
+    (state.longList as unknown[])[4000] = '\ufeff';
+    delete (state.longList as unknown[])[4001];
+    const frozen = freezeDeep(state as unknown as AppState);
     let pauses = 0;
-    await prepareStoredText(state, async () => void pauses++);
-    expect(pauses).toBeGreaterThan(0);
-    expect(toStoredText(state)).toBe(JSON.stringify(state));
+    let savedMeanwhile = '';
+    await prepareStoredText(frozen, async () => {
+      // A save while the texts are being prepared writes what it needs itself.
+      if (pauses++ === 1) savedMeanwhile = toStoredText(frozen);
+    });
+    expect(pauses).toBeGreaterThan(3);
+    expect(savedMeanwhile).toBe(JSON.stringify(frozen));
+    expect(toStoredText(frozen)).toBe(JSON.stringify(frozen));
+    expect(storedTextPieces(frozen).join('')).toBe(JSON.stringify(frozen));
   });
 });

@@ -68,6 +68,24 @@ export function toStoredText(state: AppState): string {
   return text;
 }
 
+const encoder = new TextEncoder();
+const decoder = new TextDecoder('utf-8', { ignoreBOM: true });
+
+/**
+ * The same text, held by the engine one byte a character where its letters
+ * allow. A loaded payload is parsed from a text that holds Turkish letters
+ * beyond Latin-1 somewhere, and WebKit then keeps every text written from its
+ * records two bytes a character, even the year of imported orders that holds
+ * none: each save checks and encodes twice the bytes it carries. The text
+ * decoded from its own UTF-8 is the same text, held in one byte a character
+ * whenever every letter of it fits (ignoreBOM: a leading U+FEFF stays).
+ */
+function compactText(text: string, room: { bytes: Uint8Array }): string {
+  if (room.bytes.length < text.length * 3) room.bytes = new Uint8Array(text.length * 3);
+  const { written } = encoder.encodeInto(text, room.bytes);
+  return decoder.decode(room.bytes.subarray(0, written));
+}
+
 /**
  * Writes the texts of the payload's frozen lists ahead, a slice of records at
  * a time with a pause between slices, so that the first save after a start
@@ -76,14 +94,24 @@ export function toStoredText(state: AppState): string {
  */
 export async function prepareStoredText(state: AppState, pause: () => Promise<void>): Promise<void> {
   for (const value of Object.values(state)) {
-    if (!Array.isArray(value) || !isFrozenDeep(value) || memberTexts.has(value)) continue;
+    if (!Array.isArray(value) || !isFrozenDeep(value)) continue;
     // Records of a short list keep their texts, as a save would have them keep.
-    const textOf = value.length <= RECORDS_WITH_TEXTS ? recordText : (record: unknown) => JSON.stringify(record) ?? 'null';
-    const records: string[] = [];
+    if (value.length <= RECORDS_WITH_TEXTS) {
+      if (memberTexts.has(value)) continue;
+      for (const record of value) recordText(record);
+      memberText(value);
+      await pause();
+      continue;
+    }
+    // A long list keeps only its own text, written a slice of records at a time. It
+    // takes the place of one that a save wrote meanwhile: the same text, in fewer bytes.
+    const room = { bytes: new Uint8Array(0) };
+    const slices: string[] = [];
     for (let start = 0; start < value.length; start += RECORDS_PER_SLICE) {
-      for (let i = start; i < Math.min(start + RECORDS_PER_SLICE, value.length); i++) records.push(textOf(value[i]));
+      const records = value.slice(start, start + RECORDS_PER_SLICE);
+      slices.push(compactText(Array.from(records, (record) => JSON.stringify(record) ?? 'null').join(','), room));
       await pause();
     }
-    if (!memberTexts.has(value)) memberTexts.set(value, `[${records.join(',')}]`);
+    memberTexts.set(value, `[${slices.join(',')}]`);
   }
 }
