@@ -132,6 +132,18 @@ describe('SQLite store', () => {
     expect(JSON.parse(host.row!.payload).cards[0].note).toBe('bir');
   });
 
+  it('asks the host to open the database in the very task that saves, once it has loaded', async () => {
+    const host = fakeHost();
+    const store = createStateStore();
+    await store.load();
+    host.calls = [];
+    const saved = store.save(withNote('bir'));
+    // Nothing else (the page drawing the change) runs before the first request is on its way.
+    expect(host.calls).toEqual(['plugin:sql|load']);
+    await saved;
+    expect(host.calls).toEqual(['plugin:sql|load', 'plugin:sql|execute']);
+  });
+
   it.each([
     ['a text that is not JSON', '{"schemaVersion":5,"cards":[', CORRUPT_PAYLOAD_MESSAGE],
     ['a payload of a later version', JSON.stringify({ ...createDefaultState(), schemaVersion: 6 }), REFUSED_PAYLOAD_MESSAGE],

@@ -110,10 +110,14 @@ const backupCodec = {
  * plain text; `load` turns them into an Error with a Turkish message.
  */
 export function createSqliteStore(): StateStore {
-  const sql = () => import('./bridge/sql');
+  // Kept once loaded, so that a save sends its first request in the very task
+  // that asked for it: the host then opens the database while the page draws
+  // the change being saved, instead of after.
+  let loadedBinding: typeof import('./bridge/sql') | undefined;
+  const sql = async () => (loadedBinding ??= await import('./bridge/sql'));
 
   async function open() {
-    const binding = await sql();
+    const binding = loadedBinding ?? (await sql());
     return { binding, db: await binding.loadDatabase(DATABASE_URL) };
   }
 
