@@ -2,7 +2,7 @@
 // transaction list. Overdue rows belong to every period, however old, so a
 // forgotten payment can never drop out of view by choosing a short range.
 
-import { daysBetween } from '../state/days';
+import { daysFrom } from '../state/days';
 import type { IsoDay } from '../state/types';
 import type { Transaction } from './transactions';
 
@@ -17,18 +17,26 @@ export type Period =
 export type TransactionFilter = 'all' | 'overdue' | 'completed';
 
 export function isInPeriod(day: IsoDay, today: IsoDay, period: Period): boolean {
+  return periodTest(today, period)(day);
+}
+
+/** Whether a day is in the period, with today read once for a whole list. */
+function periodTest(today: IsoDay, period: Period): (day: IsoDay) => boolean {
   switch (period.kind) {
     case 'today':
-      return day === today;
+      return (day) => day === today;
     case 'days': {
-      const n = daysBetween(today, day);
-      return n >= 0 && n <= period.days;
+      const daysAfterToday = daysFrom(today);
+      return (day) => {
+        const n = daysAfterToday(day);
+        return n >= 0 && n <= period.days;
+      };
     }
     case 'month':
-      return day.slice(0, 7) === today.slice(0, 7);
+      return (day) => day.slice(0, 7) === today.slice(0, 7);
     default:
       // An empty or reversed range holds no day.
-      return period.start !== '' && period.end !== '' && day >= period.start && day <= period.end;
+      return (day) => period.start !== '' && period.end !== '' && day >= period.start && day <= period.end;
   }
 }
 
@@ -42,7 +50,6 @@ export function selectTransactions(
   period: Period,
   filter: TransactionFilter,
 ): Transaction[] {
-  return rows.filter(
-    (row) => (row.status === 'overdue' || isInPeriod(row.date, today, period)) && matchesFilter(row, filter),
-  );
+  const inPeriod = periodTest(today, period);
+  return rows.filter((row) => (row.status === 'overdue' || inPeriod(row.date)) && matchesFilter(row, filter));
 }

@@ -107,7 +107,13 @@ export function shiftDate(
 
 /** Whole days from a to b: positive when b is later, negative when earlier. */
 export function daysBetween(a: IsoDay, b: IsoDay): number {
-  return Math.round((parseIsoDay(b) - parseIsoDay(a)) / MS_PER_DAY);
+  return daysFrom(a)(b);
+}
+
+/** daysBetween from `a` to each day it is given, with `a` read once for a whole list. */
+export function daysFrom(a: IsoDay): (b: IsoDay) => number {
+  const start = parseIsoDay(a);
+  return (b) => Math.round((parseIsoDay(b) - start) / MS_PER_DAY);
 }
 
 /** Today's date on the machine's local clock (not the UTC date). */

@@ -6,6 +6,7 @@
 import {
   buildCashFlow,
   formatMoney,
+  matchesFilter,
   paidAmounts,
   remainingMinor,
   selectTransactions,
@@ -114,8 +115,9 @@ export function dashboardFigures(
   filter: TransactionFilter,
 ): DashboardFigures {
   const rates = rateTableOf(state);
-  const shown = selectTransactions(transactions, today, period, filter);
   const periodItems = selectTransactions(transactions, today, period, 'all');
+  // The rows shown are those of the period the filter keeps: one pass over every transaction, not two.
+  const shown = periodItems.filter((row) => matchesFilter(row, filter));
   const incomingMinor = sumInTry(periodItems.filter((row) => row.direction === 'in'), rates);
   const outgoingMinor = sumInTry(periodItems.filter((row) => row.direction === 'out'), rates);
   const overdue = periodItems.filter((row) => row.status === 'overdue');
