@@ -39,6 +39,14 @@ constexpr std::chrono::seconds kShutdownGrace{10};
 bool automation_allowed = false;
 #endif
 
+// The page's tiles are painted by the processor only, unless the user has chosen otherwise.
+// WebKit otherwise hands each tile to a processor or a graphics painter, whichever is free, and
+// the two draw text a fraction of a pixel apart: a tile painted again later (the dashboard's
+// long tables fill in after its first frame and every tile in sight is painted anew as the page
+// grows) came back with its text shifted, so the screen only settled once the last rows were in.
+// Set before WebKit starts its processes, which take the variable with them.
+void paint_tiles_on_processor() { g_setenv("WEBKIT_SKIA_GPU_PAINTING_THREADS", "0", FALSE); }
+
 bool is_reserved(std::string_view name) {
   for (auto reserved : kReservedServiceNames) {
     if (reserved == name) return true;
@@ -118,6 +126,7 @@ BuildResult App::build(AppBuilder builder, config::AppContext context) {
   }
   if (context.config.windows.empty()) return {nullptr, "the configuration names no window"};
   if (!context.assets) return {nullptr, "the configuration holds no embedded assets"};
+  paint_tiles_on_processor();
   if (!gtk_init_check(nullptr, nullptr)) return {nullptr, "the display cannot be opened (is DISPLAY set?)"};
 
   try {
