@@ -17,7 +17,7 @@ import { DATABASE, UPSERT, folderStoring, newDataHome, startHostDriver } from '.
 import { largePayloadText } from './payloads.mjs';
 import { referencePayloadText } from './reference-payload.mjs';
 import { startScreen } from './screen.mjs';
-import { percentile } from './timing.mjs';
+import { percentile, sleep } from './timing.mjs';
 
 const [kind, roundsText, ...builds] = process.argv.slice(2);
 if (!['reference', 'large', 'completion'].includes(kind) || builds.length !== 2) {
@@ -25,6 +25,8 @@ if (!['reference', 'large', 'completion'].includes(kind) || builds.length !== 2)
   process.exit(2);
 }
 const rounds = Number(roundsText);
+/** Ample time for a window's checkpoint after a save of the reference payload. */
+const CHECKPOINT_MS = 2000;
 const TODAY = new Date().toLocaleDateString('sv-SE', { timeZone: 'Europe/Istanbul' });
 
 /** In the page: one save of the placed text (even rounds) or of the one a space longer (odd), timed. */
@@ -68,6 +70,10 @@ try {
       const time = kind === 'completion' ? (await side.open.completions(1))[0] : await side.open.run(ONE_SAVE, [round, DATABASE, UPSERT]);
       if (typeof time !== 'number') throw new Error(`${side.build}: ${time}`);
       side.times.push(time);
+      // After answering a save of the reference payload a window copies its 37 MB of log into
+      // its database and syncs it; the other window's next save waits until that is done, so
+      // that it does not share the disk with it.
+      if (kind !== 'large') await sleep(CHECKPOINT_MS);
     }
   }
   const load = readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
