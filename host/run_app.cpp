@@ -1,7 +1,8 @@
 // Start-up, in this order: build the migration list, create the application builder (it draws the
-// invoke key), install the start-up hook, register the services (URL opener, dialogs, text files,
-// SQL with the migrations of "sqlite:pelvar.db"), build the configuration on a thread of its own
-// with an 8 MiB stack and wait for it, build the application, run it. Every failure before the
+// invoke key), build the SQL service with the migrations of "sqlite:pelvar.db", install the
+// start-up hook (the database's backup, then the stored state read ahead), register the services
+// (URL opener, dialogs, text files, SQL), build the configuration on a thread of its own with an
+// 8 MiB stack and wait for it, build the application, run it. Every failure before the
 // event loop runs ends the process with exit code 101 and one report on the standard error stream.
 #include "run_app.hpp"
 
@@ -32,6 +33,7 @@ namespace {
 
 constexpr std::size_t kConfigThreadStack = 8 * 1024 * 1024;
 constexpr int kStartupFailed = 101;
+constexpr const char* kDatabase = "sqlite:pelvar.db";
 
 struct ConfigThreadWork {
   std::shared_ptr<const assets::EmbeddedAssetTable> assets;
@@ -81,16 +83,24 @@ std::optional<std::string> backup_database_before_upgrade(shell::App& app) {
 int run_app() {
   std::vector<migrations::SchemaMigration> migrations = migrations::pelvar_migrations();
   shell::AppBuilder builder;
-  builder.setup(backup_database_before_upgrade);
+  auto sql = services::sql::SqlServiceBuilder()
+                 .add_migrations(kDatabase, std::move(migrations))
+                 .build(bootstrap::application_folder());
+  builder.setup([sql = sql.get()](shell::App& app) -> std::optional<std::string> {
+    if (auto failure = backup_database_before_upgrade(app)) return failure;
+    // The interface's first request at every start reads the stored state, tens of megabytes for
+    // a busy business: read while WebKit starts, it is ready by the time the page asks. The text
+    // is the interface's own; were they ever to differ, the page's select would just read anew.
+    sql->prepare_select(kDatabase, "SELECT payload FROM app_state WHERE id = 1");
+    return std::nullopt;
+  });
 
   // Only a path the user picks in a dialog becomes readable and writable by the file service.
   auto allowed_paths = std::make_shared<services::AllowedPaths>();
   builder.plugin(std::make_unique<services::OpenerService>(services::make_url_launcher()));
   builder.plugin(std::make_unique<services::DialogService>(services::make_dialog_provider(), allowed_paths));
   builder.plugin(std::make_unique<services::FsService>(allowed_paths));
-  builder.plugin(services::sql::SqlServiceBuilder()
-                     .add_migrations("sqlite:pelvar.db", std::move(migrations))
-                     .build(bootstrap::application_folder()));
+  builder.plugin(std::move(sql));
 
   auto context = build_context_on_config_thread({std::make_shared<const assets::EmbeddedAssetTable>(), {}, {}});
   if (auto* report = std::get_if<std::string>(&context)) return fail(*report);

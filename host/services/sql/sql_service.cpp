@@ -1,6 +1,7 @@
 #include "services/sql/sql_service.hpp"
 
 #include <array>
+#include <exception>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -103,22 +104,35 @@ Outcome<json> SqlService::run(const std::string& command, const json& args) {
   return close(args);  // knows() admits no other command; execute answers on its own
 }
 
+// A load that a prepared select made, and that failed, is answered by its failure once, as the
+// load it stood in for would have been.
+Outcome<json> SqlService::load(const json& args) {
+  const Outcome<std::string> url = text_argument(args, "db");
+  if (!url.succeeded()) return Outcome<json>::fail(url.error);
+  std::lock_guard load_lock(load_mutex_);
+  {
+    std::lock_guard lock(mutex_);
+    if (const auto failed = failed_loads_.find(*url.value); failed != failed_loads_.end()) {
+      const std::string error = failed->second;
+      failed_loads_.erase(failed);
+      return Outcome<json>::fail(error);
+    }
+  }
+  return open_and_migrate(*url.value);
+}
+
 // Order: resolve the file, answer at once when the URL already has a pool, create the folder,
 // open (creating the file), then take the URL's
 // migration list out of the map and apply it, and only on success keep the new pool. A file that
 // cannot be opened leaves the list in place for the next load; a failed migration does not.
-Outcome<json> SqlService::load(const json& args) {
-  const Outcome<std::string> url = text_argument(args, "db");
-  if (!url.succeeded()) return Outcome<json>::fail(url.error);
-  const Outcome<std::filesystem::path> file = database_file(*url.value, folder_);
+Outcome<json> SqlService::open_and_migrate(const std::string& url) {
+  const Outcome<std::filesystem::path> file = database_file(url, folder_);
   if (!file.succeeded()) return Outcome<json>::fail(file.error);
-
-  std::lock_guard load_lock(load_mutex_);
   {
     // A database already loaded keeps its pool: its connections are open and it has migrated, so
     // every save, which loads before it writes, no longer pays for opening new ones.
     std::lock_guard lock(mutex_);
-    if (pools_.contains(*url.value)) return Outcome<json>::ok(*url.value);
+    if (pools_.contains(url)) return Outcome<json>::ok(url);
   }
   std::error_code code;
   std::filesystem::create_directories(folder_, code);
@@ -131,7 +145,7 @@ Outcome<json> SqlService::load(const json& args) {
   std::optional<std::vector<migrations::SchemaMigration>> list;
   {
     std::lock_guard lock(mutex_);
-    if (auto found = migrations_.find(*url.value); found != migrations_.end()) {
+    if (auto found = migrations_.find(url); found != migrations_.end()) {
       list = std::move(found->second);
       migrations_.erase(found);
     }
@@ -141,8 +155,8 @@ Outcome<json> SqlService::load(const json& args) {
   }
   auto pool = std::make_shared<ConnectionPool>(*file.value, std::move(*first.value));
   std::lock_guard lock(mutex_);
-  pools_[*url.value] = std::move(pool);
-  return Outcome<json>::ok(*url.value);
+  pools_[url] = std::move(pool);
+  return Outcome<json>::ok(url);
 }
 
 Outcome<std::shared_ptr<ConnectionPool>> SqlService::loaded_pool(const json& args) {
@@ -161,15 +175,65 @@ Outcome<json> SqlService::select(const json& args) {
   const Outcome<std::string> query = text_argument(args, "query");
   if (!query.succeeded()) return Outcome<json>::fail(query.error);
   const json& values = values_argument(args);
-  return (*pool.value)->with_connection<json>([&](sqlite3* db) {
-    return sql::select(db, *query.value, values);
+  if (auto prepared = take_prepared(args.at("db").get<std::string>(), *query.value, values)) return std::move(*prepared);
+  return run_select(**pool.value, *query.value, values);
+}
+
+Outcome<json> SqlService::run_select(ConnectionPool& pool, const std::string& query, const json& values) {
+  return pool.with_connection<json>([&](sqlite3* db) { return sql::select(db, query, values); });
+}
+
+void SqlService::prepare_select(std::string url, std::string query) {
+  std::promise<Outcome<json>> promise;
+  {
+    std::lock_guard lock(mutex_);
+    prepared_ = PreparedSelect{url, query, promise.get_future()};
+  }
+  preparing_ = std::async(std::launch::async, [this, url = std::move(url), query = std::move(query),
+                                               promise = std::move(promise)]() mutable {
+    try {
+      {
+        // A failure is kept before a load waiting for this one can look for it.
+        std::lock_guard load_lock(load_mutex_);
+        const Outcome<json> loaded = open_and_migrate(url);
+        if (!loaded.succeeded()) {
+          std::lock_guard lock(mutex_);
+          failed_loads_[url] = loaded.error;
+          prepared_.reset();
+          return;
+        }
+      }
+      const auto pool = loaded_pool(json{{"db", url}});
+      promise.set_value(pool.succeeded() ? run_select(**pool.value, query, json::array())
+                                         : Outcome<json>::fail(pool.error));
+    } catch (const std::exception& e) {  // e.g. memory exhausted, as the select itself would have been
+      promise.set_value(Outcome<json>::fail(e.what()));
+    }
   });
+}
+
+// Taken out under the lock whatever it holds: only the first select may use it.
+std::optional<Outcome<json>> SqlService::take_prepared(const std::string& url, const std::string& query,
+                                                       const json& values) {
+  std::optional<PreparedSelect> prepared;
+  {
+    std::lock_guard lock(mutex_);
+    prepared.swap(prepared_);
+    if (!prepared || prepared->url != url || prepared->query != query || !values.empty()) return std::nullopt;
+  }
+  return prepared->answer.get();
+}
+
+void SqlService::note_change() {
+  std::lock_guard lock(mutex_);
+  prepared_.reset();
 }
 
 // The statement's answer goes out as soon as its commit is on disk; the write-ahead log is then
 // copied into the database file when due, on the same connection, while the page goes on (why
 // that keeps every save as durable: open_connection).
 void SqlService::execute(const json& args, const std::function<void(Outcome<json>)>& answer) {
+  note_change();
   const auto pool = loaded_pool(args);
   if (!pool.succeeded()) return answer(Outcome<json>::fail(pool.error));
   const Outcome<std::string> query = text_argument(args, "query");
@@ -187,6 +251,7 @@ void SqlService::execute(const json& args, const std::function<void(Outcome<json
 
 // Without `db`, closes every pool. Requests in flight keep their pool until they finish.
 Outcome<json> SqlService::close(const json& args) {
+  note_change();
   std::lock_guard lock(mutex_);
   const auto db = args.find("db");
   if (db == args.end() || db->is_null()) {

@@ -2,13 +2,16 @@
 // names inside the application folder, addressed by URLs of the form "sqlite:NAME". The first
 // load of a URL opens its connection pool and applies that URL's migration list, which is then
 // dropped; a later load keeps the open pool. Closing drops the pool, and the next load opens one.
+// A select can be asked for ahead of the page (prepare_select), for the stored state at a start.
 #pragma once
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,10 +43,30 @@ class SqlService final : public shell::Plugin {
   void invoke(shell::InvokeRequest request, shell::Responder respond) override;
   void shutdown() override;
 
+  // Loads `url` and runs `query` (with no values) on a thread of its own, so that reading a
+  // stored state of tens of megabytes overlaps the page's own start. The answer is kept for the
+  // first select: it gets it when it asks for the same query on the same database with no values
+  // and nothing has been executed or closed since this call; any other first select drops it.
+  // A failure of this load is the answer to the next load of `url`, as if that load had failed.
+  void prepare_select(std::string url, std::string query);
+
  private:
+  struct PreparedSelect {
+    std::string url;
+    std::string query;
+    std::future<Outcome<nlohmann::json>> answer;
+  };
+
   Outcome<nlohmann::json> run(const std::string& command, const nlohmann::json& args);
   Outcome<nlohmann::json> load(const nlohmann::json& args);
+  // The load itself; the caller holds `load_mutex_`.
+  Outcome<nlohmann::json> open_and_migrate(const std::string& url);
   Outcome<nlohmann::json> select(const nlohmann::json& args);
+  Outcome<nlohmann::json> run_select(ConnectionPool& pool, const std::string& query, const nlohmann::json& values);
+  std::optional<Outcome<nlohmann::json>> take_prepared(const std::string& url, const std::string& query,
+                                                       const nlohmann::json& values);
+  // An execute or a close begins: a select prepared before it may no longer hold, so it goes.
+  void note_change();
   void execute(const nlohmann::json& args, const std::function<void(Outcome<nlohmann::json>)>& answer);
   Outcome<nlohmann::json> close(const nlohmann::json& args);
   Outcome<std::shared_ptr<ConnectionPool>> loaded_pool(const nlohmann::json& args);
@@ -51,9 +74,13 @@ class SqlService final : public shell::Plugin {
   const std::filesystem::path folder_;
   // Held for the whole of a load, so a second load waits until the first has migrated.
   std::mutex load_mutex_;
-  std::mutex mutex_;  // guards the two maps below
+  std::mutex mutex_;  // guards the members below but `preparing_`
   MigrationMap migrations_;
   std::map<std::string, std::shared_ptr<ConnectionPool>> pools_;
+  std::optional<PreparedSelect> prepared_;
+  std::map<std::string, std::string> failed_loads_;  // by URL, for the next load
+  // Last, so that it is waited for before anything the preparing thread uses goes.
+  std::future<void> preparing_;
 };
 
 // Enters migration lists and builds the service; a second list for a URL replaces the first.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -286,6 +287,70 @@ TEST_F(SqlServiceTest, ASaveIsInTheFilesWhenAnsweredAndTheLogIsCopiedAfterwards)
   const auto log_bytes = fs::file_size(app_folder() / "pelvar.db-wal");
   EXPECT_LT(log_bytes, std::uintmax_t{checkpoint_pages} * 4200 + 2 * size) << "the log grows with every save";
   EXPECT_GT(fs::file_size(app_folder() / "pelvar.db"), size) << "the log was never copied into the database";
+}
+
+// The select prepared at a start stands in only for the same first select, and only while nothing
+// has changed the database through the service since: a save between, or another select first,
+// leads to a select of the current row. Each case writes "stored", prepares in a new process over
+// the same files, then goes through its steps.
+TEST_F(SqlServiceTest, ASelectPreparedAheadAnswersAsAFreshSelectWould) {
+  const std::string state = "SELECT payload FROM app_state WHERE id = 1";
+  const auto row = [](const std::string& payload) { return json::array({{{"payload", payload}}}); };
+  // Writes past the service, as another program would: the service cannot know of it.
+  const auto write_past_the_service = [this](const std::string& payload) {
+    Connection other = std::move(*open_connection(app_folder() / "pelvar.db").value);
+    const std::string sql = "UPDATE app_state SET payload = '" + payload + "' WHERE id = 1";
+    ASSERT_EQ(sqlite3_exec(other.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> between;  // after the load, before the select of the state
+    const char* expected;
+  } cases[] = {
+      {"nothing between", [] {}, "stored"},
+      {"a save through the service",
+       [this] { ASSERT_EQ(execute(upsert, json::array({"saved"})).kind, InvokeResponse::Kind::Json); },
+       "saved"},
+      {"another select first, then a write past the service",
+       [&] {
+         EXPECT_EQ(selected("SELECT 7 AS n"), json::parse(R"([{"n":7}])"));
+         write_past_the_service("written");
+       },
+       "written"},
+      {"a close and a new load",
+       [this] {
+         ASSERT_EQ(call(*service_, "close", {{"db", url}}).kind, InvokeResponse::Kind::Json);
+         ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
+       },
+       "stored"},
+  };
+  ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    service_ = service_in(app_folder());
+    ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
+    ASSERT_EQ(execute(upsert, json::array({"stored"})).kind, InvokeResponse::Kind::Json);
+    service_ = service_in(app_folder());
+    service_->prepare_select(url, state);
+    ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
+    c.between();
+    EXPECT_EQ(selected(state), row(c.expected));
+    write_past_the_service("later");
+    EXPECT_EQ(selected(state), row("later")) << "only the first select may take the prepared answer";
+  }
+}
+
+// A load made for a prepared select that fails (here a migration that does not run) is the
+// answer of the page's load, word for word, as that load itself would have failed.
+TEST_F(SqlServiceTest, AFailedLoadOfAPreparedSelectIsTheNextLoadsAnswer) {
+  const std::vector<migrations::SchemaMigration> broken{{1, "broken", "NOT SQL AT ALL"}};
+  auto plain = SqlServiceBuilder().add_migrations(url, broken).build(temp_.path() / "plain");
+  const std::string failure = error_of(call(*plain, "load", {{"db", url}}));
+  ASSERT_FALSE(failure.empty());
+
+  service_ = SqlServiceBuilder().add_migrations(url, broken).build(app_folder());
+  service_->prepare_select(url, "SELECT payload FROM app_state WHERE id = 1");
+  EXPECT_EQ(error_of(load()), failure);
 }
 
 TEST_F(SqlServiceTest, ClosingDropsThePool) {
