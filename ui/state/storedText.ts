@@ -20,7 +20,7 @@ const RECORDS_PER_SLICE = 4000;
 /**
  * The longest list whose records keep their own texts too. A change replaces
  * a list of receivables, statements or debts with one new record in it; the
- * list's text is then joined from its records' texts instead of written anew.
+ * list's text is then its records' texts instead of written anew.
  * Longer lists (a year of imported orders) keep only their own text: their
  * records' texts as well would double what the page holds for them.
  */
@@ -42,19 +42,35 @@ function memberText(value: unknown): string | undefined {
   return text;
 }
 
+/** A list whose records keep their own texts: short, and frozen with all it holds. */
+const isShortFrozenList = (value: unknown): value is readonly unknown[] =>
+  Array.isArray(value) && value.length <= RECORDS_WITH_TEXTS && isFrozenDeep(value);
+
 /**
- * The compact JSON text of the payload in pieces, each member's text one of
- * them: joined, they are what JSON.stringify gives. A text of tens of
- * megabytes laid out in one piece costs the page a copy of all of it, twice
- * its size when one member holds a letter beyond Latin-1; carried in its
- * pieces, a save copies nothing of the members a change left alone.
+ * The compact JSON text of the payload in pieces: each member's text, or for
+ * a short list its brackets, its records' texts and the commas between them.
+ * Joined, they are what JSON.stringify gives. A text of tens of megabytes laid
+ * out in one piece costs the page a copy of all of it, twice its size when one
+ * member holds a letter beyond Latin-1; carried in its pieces, a save copies
+ * nothing of the members a change left alone, nor of the records it left alone
+ * in a list it replaced (joining the 1,825 kept texts of a year's receivables
+ * into the list's one text took longer than writing the list anew).
  */
 export function storedTextPieces(state: AppState): string[] {
   const pieces = ['{'];
   for (const [key, value] of Object.entries(state)) {
+    const head = `${pieces.length > 1 ? ',' : ''}${JSON.stringify(key)}:`;
+    if (isShortFrozenList(value)) {
+      pieces.push(head, '[');
+      for (let i = 0; i < value.length; i++) {
+        if (i > 0) pieces.push(',');
+        pieces.push(recordText(value[i]));
+      }
+      pieces.push(']');
+      continue;
+    }
     const member = memberText(value);
-    if (member === undefined) continue;
-    pieces.push(`${pieces.length > 1 ? ',' : ''}${JSON.stringify(key)}:`, member);
+    if (member !== undefined) pieces.push(head, member);
   }
   pieces.push('}');
   return pieces;
@@ -97,9 +113,7 @@ export async function prepareStoredText(state: AppState, pause: () => Promise<vo
     if (!Array.isArray(value) || !isFrozenDeep(value)) continue;
     // Records of a short list keep their texts, as a save would have them keep.
     if (value.length <= RECORDS_WITH_TEXTS) {
-      if (memberTexts.has(value)) continue;
       for (const record of value) recordText(record);
-      memberText(value);
       await pause();
       continue;
     }
