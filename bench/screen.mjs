@@ -14,6 +14,7 @@ import { existsSync, mkdtempSync, openSync, readSync, closeSync, rmSync, statSyn
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
+import { frameKeeper } from './frames.mjs';
 import { sleep, waitUntil } from './timing.mjs';
 
 const NARROW_PX = 24;
@@ -51,6 +52,7 @@ export async function timeToSettledScreen(screenFile, launch, { settleMs = 5000,
   let current = Buffer.alloc(size);
   readSync(fd, previous, 0, size, 0);
   const layout = screenLayout(previous);
+  const frames = frameKeeper(layout);
   const changes = []; // [ms since launch, digest of the screen from then on]
   const started = performance.now();
   const launched = launch();
@@ -61,7 +63,10 @@ export async function timeToSettledScreen(screenFile, launch, { settleMs = 5000,
       readSync(fd, current, 0, size, 0);
       if (!current.equals(previous)) {
         const now = performance.now();
-        if (!isNarrowChange(layout, previous, current)) {
+        // The whole box only when the frames are kept: otherwise the search stops once it is wide.
+        const box = changedBox(layout, previous, current, process.env.PELVAR_BENCH_FRAMES ? Infinity : NARROW_PX);
+        frames.keep(now - started, current, box);
+        if (box.right - box.left >= NARROW_PX) {
           changes.push([now - started, createHash('sha1').update(current).digest('hex')]);
           lastChange = now;
         }
@@ -71,6 +76,7 @@ export async function timeToSettledScreen(screenFile, launch, { settleMs = 5000,
     }
   } finally {
     closeSync(fd);
+    frames.write();
   }
   const final = changes[changes.length - 1][1];
   return { ms: changes.find(([, digest]) => digest === final)[0], launched };
@@ -104,15 +110,21 @@ function lastDifference(a, b, from, to) {
   return low;
 }
 
-/** Whether every changed pixel between two dumps lies within one column band at most NARROW_PX wide. */
-function isNarrowChange({ start, height, row, pixel }, before, after) {
-  let [left, right] = [Infinity, -Infinity];
+/**
+ * The box of the pixels that differ between two dumps, searched row by row; the search stops once
+ * the box is `stopWidth` wide (the columns are then all that is sure). A change no wider than
+ * NARROW_PX is a narrow one.
+ */
+function changedBox({ start, height, row, pixel }, before, after, stopWidth) {
+  const box = { left: Infinity, right: -Infinity, top: Infinity, bottom: -Infinity };
   for (let y = 0; y < height; y++) {
     const [from, to] = [start + y * row, start + (y + 1) * row];
     if (before.subarray(from, to).equals(after.subarray(from, to))) continue;
-    left = Math.min(left, Math.floor((firstDifference(before, after, from, to) - from) / pixel));
-    right = Math.max(right, Math.floor((lastDifference(before, after, from, to) - from) / pixel));
-    if (right - left >= NARROW_PX) return false;
+    box.left = Math.min(box.left, Math.floor((firstDifference(before, after, from, to) - from) / pixel));
+    box.right = Math.max(box.right, Math.floor((lastDifference(before, after, from, to) - from) / pixel));
+    box.top = Math.min(box.top, y);
+    box.bottom = y;
+    if (box.right - box.left >= stopWidth) break;
   }
-  return true;
+  return box;
 }
