@@ -33,11 +33,7 @@ function memberText(value: unknown): string | undefined {
   if (typeof value !== 'object' || value === null) return JSON.stringify(value);
   const kept = memberTexts.get(value);
   if (kept !== undefined) return kept;
-  // A list's text is its records' texts, each as JSON.stringify writes it ("null" for none), joined.
-  const text =
-    Array.isArray(value) && value.length <= RECORDS_WITH_TEXTS && isFrozenDeep(value)
-      ? `[${Array.from(value, recordText).join(',')}]`
-      : JSON.stringify(value);
+  const text = JSON.stringify(value);
   if (text !== undefined && isFrozenDeep(value)) memberTexts.set(value, text);
   return text;
 }
