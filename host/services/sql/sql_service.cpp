@@ -197,9 +197,14 @@ void SqlService::prepare_select(std::string url, std::string query) {
         std::lock_guard load_lock(load_mutex_);
         const Outcome<json> loaded = open_and_migrate(url);
         if (!loaded.succeeded()) {
-          std::lock_guard lock(mutex_);
-          failed_loads_[url] = loaded.error;
-          prepared_.reset();
+          {
+            std::lock_guard lock(mutex_);
+            failed_loads_[url] = loaded.error;
+            prepared_.reset();
+          }
+          // Answered too, so that nothing holding the answer's future can ever wait on a promise
+          // that is dropped unkept.
+          promise.set_value(Outcome<json>::fail(loaded.error));
           return;
         }
       }
