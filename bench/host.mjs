@@ -138,22 +138,25 @@ export async function startHostDriver(display, automatedBinary) {
   const base = `http://127.0.0.1:${port}`;
   await waitUntil('WebKitWebDriver', () => fetch(`${base}/status`).then((r) => r.ok, () => false), 20_000, 100);
 
-  /** Durations of `count` saves of the texts placed in the page, timed in the page. */
-  const savesInPage = (route, count) =>
+  /**
+   * Durations of `count` saves of the texts placed in the page, timed in the page; the first of
+   * them saves the text (`first` even) or the one a space longer (odd), and they alternate.
+   */
+  const savesInPage = (route, count, first) =>
     webdriver(base, 'POST', `${route}/execute/async`, {
-      script: `const [count, db, query, done] = arguments;
+      script: `const [count, first, db, query, done] = arguments;
         (async () => {
           const bridge = window.__PELVAR_BRIDGE__;
           const times = [];
           for (let i = 0; i < count; i++) {
             const begun = performance.now();
             const name = await bridge.invoke('plugin:sql|load', { db });
-            await bridge.invoke('plugin:sql|execute', { db: name, query, values: [window.__benchTexts[i % 2]] });
+            await bridge.invoke('plugin:sql|execute', { db: name, query, values: [window.__benchTexts[(first + i) % 2]] });
             times.push(performance.now() - begun);
           }
           return times;
         })().then(done, (error) => done({ error: String(error) }));`,
-      args: [count, DATABASE, UPSERT],
+      args: [count, first, DATABASE, UPSERT],
     }).catch((error) => {
       throw new Error(`${error.message}\n${log}`);
     });
@@ -194,13 +197,15 @@ export async function startHostDriver(display, automatedBinary) {
         const from = monotonicMicroseconds();
         const times = [];
         for (let done = 0; done < warmup + count; done += SAVES_PER_REQUEST) {
-          const batch = await savesInPage(route, Math.min(SAVES_PER_REQUEST, warmup + count - done));
+          const batch = await savesInPage(route, Math.min(SAVES_PER_REQUEST, warmup + count - done), done);
           if (!Array.isArray(batch)) return batch;
           times.push(...batch);
         }
         session.lastSavesGap = longestGap(heartbeatLog, from, monotonicMicroseconds());
         return times.slice(warmup);
       },
+      /** Durations of `count` saves of the texts `saves` placed, the first of them `first` (see savesInPage). */
+      placedSaves: (count, first) => savesInPage(route, count, first),
       /** Times of `count` quick completions of the first open incoming row, each from the click to its toast. */
       completions: async (count) => {
         const times = [];

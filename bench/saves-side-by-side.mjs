@@ -13,7 +13,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
 
-import { DATABASE, UPSERT, folderStoring, newDataHome, startHostDriver } from './host.mjs';
+import { folderStoring, newDataHome, startHostDriver } from './host.mjs';
 import { largePayloadText } from './payloads.mjs';
 import { referencePayloadText } from './reference-payload.mjs';
 import { startScreen } from './screen.mjs';
@@ -28,16 +28,6 @@ const rounds = Number(roundsText);
 /** Ample time for a window's checkpoint after a save of the reference payload. */
 const CHECKPOINT_MS = 2000;
 const TODAY = new Date().toLocaleDateString('sv-SE', { timeZone: 'Europe/Istanbul' });
-
-/** In the page: one save of the placed text (even rounds) or of the one a space longer (odd), timed. */
-const ONE_SAVE = `const [round, db, query, done] = arguments;
-  (async () => {
-    const bridge = window.__PELVAR_BRIDGE__;
-    const begun = performance.now();
-    const name = await bridge.invoke('plugin:sql|load', { db });
-    await bridge.invoke('plugin:sql|execute', { db: name, query, values: [window.__benchTexts[round % 2]] });
-    return performance.now() - begun;
-  })().then(done, (error) => done(String(error)));`;
 
 const screen = await startScreen();
 const folders = [];
@@ -67,8 +57,9 @@ try {
   }
   for (let round = 0; round < rounds; round++) {
     for (const side of round % 2 === 0 ? opened : [...opened].reverse()) {
-      const time = kind === 'completion' ? (await side.open.completions(1))[0] : await side.open.run(ONE_SAVE, [round, DATABASE, UPSERT]);
-      if (typeof time !== 'number') throw new Error(`${side.build}: ${time}`);
+      const times = kind === 'completion' ? await side.open.completions(1) : await side.open.placedSaves(1, round);
+      const time = Array.isArray(times) ? times[0] : undefined;
+      if (typeof time !== 'number') throw new Error(`${side.build}: ${JSON.stringify(times)}`);
       side.times.push(time);
       // After answering a save of the reference payload a window copies its 37 MB of log into
       // its database and syncs it; the other window's next save waits until that is done, so
