@@ -25,6 +25,7 @@
 #include "services/opener/opener_service.hpp"
 #include "services/sql/sql_service.hpp"
 #include "shell/app.hpp"
+#include "shell/bridge_protocol.hpp"
 #include "startup_backup.hpp"
 
 namespace pelvar {
@@ -91,7 +92,8 @@ int run_app() {
     // The interface's first request at every start reads the stored state, tens of megabytes for
     // a busy business: read while WebKit starts, it is ready by the time the page asks. The text
     // is the interface's own; were they ever to differ, the page's select would just read anew.
-    sql->prepare_select(kDatabase, "SELECT payload FROM app_state WHERE id = 1");
+    // Its answer is framed and deflated for the page there too, off the request's path.
+    sql->prepare_select(kDatabase, "SELECT payload FROM app_state WHERE id = 1", shell::frame_ahead);
     return std::nullopt;
   });
 

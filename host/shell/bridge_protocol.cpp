@@ -609,9 +609,15 @@ std::vector<std::string> reply_envelope(InvokeResponse response) {
       return pieces;
     case InvokeResponse::Kind::Error:
       break;
+    case InvokeResponse::Kind::Framed:
+      return std::move(response.framed);
   }
   pieces.front() = dump(json{{"ok", false}, {"error", response.error}}) + '\n';
   return pieces;
+}
+
+InvokeResponse frame_ahead(InvokeResponse response) {
+  return InvokeResponse::framed_as(reply_envelope(std::move(response)));
 }
 
 }  // namespace pelvar::shell

@@ -117,6 +117,11 @@ std::variant<BridgeBody, BodyRefusal> read_bridge_body(std::string body, std::st
 // bytes; the pieces inflated and joined are the texts' bytes. Text in the line that is not valid UTF-8 is repaired rather than failing the reply.
 // The body comes in pieces to be sent one after the other: the line with its line feed, then each
 // long text (or the bytes) moved out of the answer, never copied.
+// An answer already framed (InvokeResponse::Kind::Framed) is its pieces as they are.
 std::vector<std::string> reply_envelope(InvokeResponse response);
+
+// The AnswerFramer of this wire format: the answer framed now, as reply_envelope would frame it
+// when it is sent.
+InvokeResponse frame_ahead(InvokeResponse response);
 
 }  // namespace pelvar::shell

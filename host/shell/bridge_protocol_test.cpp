@@ -211,6 +211,8 @@ TEST(BridgeProtocol, FramesEveryAnswerAsTheRequestsAre) {
       {InvokeResponse::fail("bad \xff path"), json::parse("{\"ok\":false,\"error\":\"bad \xef\xbf\xbd path\"}"), ""},
   };
   for (const auto& c : cases) {
+    // Framed ahead, the answer is sent exactly as it would have been framed when sent.
+    EXPECT_EQ(reply_envelope(frame_ahead(c.response)), reply_envelope(c.response)) << c.line.dump();
     std::string framed;
     for (const auto& piece : reply_envelope(c.response)) framed += piece;
     const std::size_t end = framed.find('\n');
@@ -266,8 +268,10 @@ TEST(BridgeProtocol, DeflatesTheLongTextsOfALargeAnswerInPieces) {
       joined += text;
       sizes.push_back(text.size());
     }
+    const std::vector<std::string> sent = reply_envelope(InvokeResponse::json(rows));
+    EXPECT_TRUE(reply_envelope(frame_ahead(InvokeResponse::json(rows))) == sent) << "framed ahead, the answer differs";
     std::string framed;
-    for (const auto& part : reply_envelope(InvokeResponse::json(rows))) framed += part;
+    for (const auto& part : sent) framed += part;
     const std::size_t end = framed.find('\n');
     ASSERT_NE(end, std::string::npos);
     const json line = json::parse(framed.substr(0, end));

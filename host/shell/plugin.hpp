@@ -33,21 +33,31 @@ struct InvokeRequest {
   ScopeEntries scope;
 };
 
-// The answer to one request: a JSON value, raw bytes, or a plain refusal text.
+// The answer to one request: a JSON value, raw bytes, a plain refusal text, or one of these
+// already framed for the page by the shell (see AnswerFramer).
 struct InvokeResponse {
-  enum class Kind { Json, Bytes, Error };
+  enum class Kind { Json, Bytes, Error, Framed };
   Kind kind = Kind::Json;
   nlohmann::json value;
   std::string bytes;
   std::string error;
+  std::vector<std::string> framed;  // the answer's body in pieces, to be sent as they are
 
-  static InvokeResponse json(nlohmann::json v) { return {Kind::Json, std::move(v), {}, {}}; }
-  static InvokeResponse raw(std::string b) { return {Kind::Bytes, nullptr, std::move(b), {}}; }
-  static InvokeResponse fail(std::string text) { return {Kind::Error, nullptr, {}, std::move(text)}; }
+  static InvokeResponse json(nlohmann::json v) { return {Kind::Json, std::move(v), {}, {}, {}}; }
+  static InvokeResponse raw(std::string b) { return {Kind::Bytes, nullptr, std::move(b), {}, {}}; }
+  static InvokeResponse fail(std::string text) { return {Kind::Error, nullptr, {}, std::move(text), {}}; }
+  static InvokeResponse framed_as(std::vector<std::string> pieces) {
+    return {Kind::Framed, nullptr, {}, {}, std::move(pieces)};
+  }
 };
 
 // Callable from any thread, exactly once per request.
 using Responder = std::function<void(InvokeResponse)>;
+
+// Turns an answer made before its request into the very body the shell would send for it, so
+// that a service answering ahead of the page (a large stored state at a start) has the framing,
+// deflating included, done off the request's path, without knowing the bridge's wire format.
+using AnswerFramer = std::function<InvokeResponse(InvokeResponse)>;
 
 // What a service may know of the application it is built into.
 struct AppEnvironment {

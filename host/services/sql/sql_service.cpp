@@ -52,6 +52,11 @@ bool holds_other_entry(const std::filesystem::path& file) {
   return got != static_cast<ssize_t>(header.size()) || std::string_view(start.data(), start.size()) != header;
 }
 
+shell::InvokeResponse response_of(Outcome<json> outcome) {
+  return outcome.succeeded() ? shell::InvokeResponse::json(std::move(*outcome.value))
+                             : shell::InvokeResponse::fail(std::move(outcome.error));
+}
+
 // The request's own values, never a copy: a save's value is the whole payload.
 const json& values_argument(const json& args) {
   static const json none = json::array();
@@ -85,23 +90,23 @@ bool SqlService::knows(std::string_view command) const {
 
 void SqlService::invoke(shell::InvokeRequest request, shell::Responder respond) {
   bool answered = false;
-  const auto answer = [&respond, &answered](Outcome<json> outcome) {
+  const auto answer = [&respond, &answered](shell::InvokeResponse response) {
     if (std::exchange(answered, true)) return;
-    respond(outcome.succeeded() ? shell::InvokeResponse::json(std::move(*outcome.value))
-                                : shell::InvokeResponse::fail(outcome.error));
+    respond(std::move(response));
   };
+  const auto answer_outcome = [&answer](Outcome<json> outcome) { answer(response_of(std::move(outcome))); };
   try {
-    if (request.command == "execute") return execute(request.args, answer);
-    answer(run(request.command, request.args));
+    if (request.command == "execute") return execute(request.args, answer_outcome);
+    if (request.command == "select") return answer(select(request.args));
+    answer_outcome(run(request.command, request.args));
   } catch (const std::exception& e) {  // e.g. memory exhausted: still answer the page, unless it has been
-    answer(Outcome<json>::fail(e.what()));
+    answer(shell::InvokeResponse::fail(e.what()));
   }
 }
 
 Outcome<json> SqlService::run(const std::string& command, const json& args) {
   if (command == "load") return load(args);
-  if (command == "select") return select(args);
-  return close(args);  // knows() admits no other command; execute answers on its own
+  return close(args);  // knows() admits no other command; execute and select answer on their own
 }
 
 // A load that a prepared select made, and that failed, is answered by its failure once, as the
@@ -169,28 +174,28 @@ Outcome<std::shared_ptr<ConnectionPool>> SqlService::loaded_pool(const json& arg
   return Result::ok(found->second);
 }
 
-Outcome<json> SqlService::select(const json& args) {
+shell::InvokeResponse SqlService::select(const json& args) {
   const auto pool = loaded_pool(args);
-  if (!pool.succeeded()) return Outcome<json>::fail(pool.error);
+  if (!pool.succeeded()) return shell::InvokeResponse::fail(pool.error);
   const Outcome<std::string> query = text_argument(args, "query");
-  if (!query.succeeded()) return Outcome<json>::fail(query.error);
+  if (!query.succeeded()) return shell::InvokeResponse::fail(query.error);
   const json& values = values_argument(args);
   if (auto prepared = take_prepared(args.at("db").get<std::string>(), *query.value, values)) return std::move(*prepared);
-  return run_select(**pool.value, *query.value, values);
+  return response_of(run_select(**pool.value, *query.value, values));
 }
 
 Outcome<json> SqlService::run_select(ConnectionPool& pool, const std::string& query, const json& values) {
   return pool.with_connection<json>([&](sqlite3* db) { return sql::select(db, query, values); });
 }
 
-void SqlService::prepare_select(std::string url, std::string query) {
-  std::promise<Outcome<json>> promise;
+void SqlService::prepare_select(std::string url, std::string query, shell::AnswerFramer frame) {
+  std::promise<shell::InvokeResponse> promise;
   {
     std::lock_guard lock(mutex_);
     prepared_ = PreparedSelect{url, query, promise.get_future()};
   }
   preparing_ = std::async(std::launch::async, [this, url = std::move(url), query = std::move(query),
-                                               promise = std::move(promise)]() mutable {
+                                               frame = std::move(frame), promise = std::move(promise)]() mutable {
     try {
       {
         // A failure is kept before a load waiting for this one can look for it.
@@ -204,22 +209,23 @@ void SqlService::prepare_select(std::string url, std::string query) {
           }
           // Answered too, so that nothing holding the answer's future can ever wait on a promise
           // that is dropped unkept.
-          promise.set_value(Outcome<json>::fail(loaded.error));
+          promise.set_value(shell::InvokeResponse::fail(loaded.error));
           return;
         }
       }
       const auto pool = loaded_pool(json{{"db", url}});
-      promise.set_value(pool.succeeded() ? run_select(**pool.value, query, json::array())
-                                         : Outcome<json>::fail(pool.error));
+      // Framed as the page's select would be answered, failure and all, so that it is sent as it is.
+      promise.set_value(frame(pool.succeeded() ? response_of(run_select(**pool.value, query, json::array()))
+                                               : shell::InvokeResponse::fail(pool.error)));
     } catch (const std::exception& e) {  // e.g. memory exhausted, as the select itself would have been
-      promise.set_value(Outcome<json>::fail(e.what()));
+      promise.set_value(shell::InvokeResponse::fail(e.what()));
     }
   });
 }
 
 // Taken out under the lock whatever it holds: only the first select may use it.
-std::optional<Outcome<json>> SqlService::take_prepared(const std::string& url, const std::string& query,
-                                                       const json& values) {
+std::optional<shell::InvokeResponse> SqlService::take_prepared(const std::string& url, const std::string& query,
+                                                             const json& values) {
   std::optional<PreparedSelect> prepared;
   {
     std::lock_guard lock(mutex_);

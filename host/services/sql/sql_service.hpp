@@ -44,27 +44,28 @@ class SqlService final : public shell::Plugin {
   void shutdown() override;
 
   // Loads `url` and runs `query` (with no values) on a thread of its own, so that reading a
-  // stored state of tens of megabytes overlaps the page's own start. The answer is kept for the
-  // first select: it gets it when it asks for the same query on the same database with no values
-  // and nothing has been executed or closed since this call; any other first select drops it.
-  // A failure of this load is the answer to the next load of `url`, as if that load had failed.
-  void prepare_select(std::string url, std::string query);
+  // stored state of tens of megabytes overlaps the page's own start; `frame` then turns the
+  // select's answer into what the page will be sent, on that thread too. The answer is kept for
+  // the first select: it gets it when it asks for the same query on the same database with no
+  // values and nothing has been executed or closed since this call; any other first select drops
+  // it. A failure of this load is the answer to the next load of `url`, as if that load had failed.
+  void prepare_select(std::string url, std::string query, shell::AnswerFramer frame);
 
  private:
   struct PreparedSelect {
     std::string url;
     std::string query;
-    std::future<Outcome<nlohmann::json>> answer;
+    std::future<shell::InvokeResponse> answer;
   };
 
   Outcome<nlohmann::json> run(const std::string& command, const nlohmann::json& args);
   Outcome<nlohmann::json> load(const nlohmann::json& args);
   // The load itself; the caller holds `load_mutex_`.
   Outcome<nlohmann::json> open_and_migrate(const std::string& url);
-  Outcome<nlohmann::json> select(const nlohmann::json& args);
+  shell::InvokeResponse select(const nlohmann::json& args);
   Outcome<nlohmann::json> run_select(ConnectionPool& pool, const std::string& query, const nlohmann::json& values);
-  std::optional<Outcome<nlohmann::json>> take_prepared(const std::string& url, const std::string& query,
-                                                       const nlohmann::json& values);
+  std::optional<shell::InvokeResponse> take_prepared(const std::string& url, const std::string& query,
+                                                     const nlohmann::json& values);
   // An execute or a close begins: a select prepared before it may no longer hold, so it goes.
   void note_change();
   void execute(const nlohmann::json& args, const std::function<void(Outcome<nlohmann::json>)>& answer);

@@ -289,6 +289,13 @@ TEST_F(SqlServiceTest, ASaveIsInTheFilesWhenAnsweredAndTheLogIsCopiedAfterwards)
   EXPECT_GT(fs::file_size(app_folder() / "pelvar.db"), size) << "the log was never copied into the database";
 }
 
+// Frames an answer as a shell would, though in a form of this test's own: the prepared answer must
+// be exactly this framing of what a select at the time of asking answers.
+InvokeResponse framed_by_test(InvokeResponse answer) {
+  return InvokeResponse::framed_as({answer.kind == InvokeResponse::Kind::Json ? "value " : "error ",
+                                    answer.kind == InvokeResponse::Kind::Json ? answer.value.dump() : answer.error});
+}
+
 // The select prepared at a start stands in only for the same first select, and only while nothing
 // has changed the database through the service since: a save between, or another select first,
 // leads to a select of the current row. Each case writes "stored", prepares in a new process over
@@ -306,23 +313,24 @@ TEST_F(SqlServiceTest, ASelectPreparedAheadAnswersAsAFreshSelectWould) {
     const char* name;
     std::function<void()> between;  // after the load, before the select of the state
     const char* expected;
+    bool prepared;  // whether the answer is the one framed ahead
   } cases[] = {
-      {"nothing between", [] {}, "stored"},
+      {"nothing between", [] {}, "stored", true},
       {"a save through the service",
        [this] { ASSERT_EQ(execute(upsert, json::array({"saved"})).kind, InvokeResponse::Kind::Json); },
-       "saved"},
+       "saved", false},
       {"another select first, then a write past the service",
        [&] {
          EXPECT_EQ(selected("SELECT 7 AS n"), json::parse(R"([{"n":7}])"));
          write_past_the_service("written");
        },
-       "written"},
+       "written", false},
       {"a close and a new load",
        [this] {
          ASSERT_EQ(call(*service_, "close", {{"db", url}}).kind, InvokeResponse::Kind::Json);
          ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
        },
-       "stored"},
+       "stored", false},
   };
   ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
   for (const auto& c : cases) {
@@ -331,26 +339,43 @@ TEST_F(SqlServiceTest, ASelectPreparedAheadAnswersAsAFreshSelectWould) {
     ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
     ASSERT_EQ(execute(upsert, json::array({"stored"})).kind, InvokeResponse::Kind::Json);
     service_ = service_in(app_folder());
-    service_->prepare_select(url, state);
+    service_->prepare_select(url, state, framed_by_test);
     ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
     c.between();
-    EXPECT_EQ(selected(state), row(c.expected));
+    const InvokeResponse answer = select(state);
+    if (c.prepared) {
+      ASSERT_EQ(answer.kind, InvokeResponse::Kind::Framed) << answer.error;
+      EXPECT_EQ(answer.framed, framed_by_test(InvokeResponse::json(row(c.expected))).framed);
+    } else {
+      ASSERT_EQ(answer.kind, InvokeResponse::Kind::Json) << "a dropped answer was sent: " << answer.error;
+      EXPECT_EQ(answer.value, row(c.expected));
+    }
     write_past_the_service("later");
     EXPECT_EQ(selected(state), row("later")) << "only the first select may take the prepared answer";
   }
 }
 
-// A load made for a prepared select that fails (here a migration that does not run) is the
-// answer of the page's load, word for word, as that load itself would have failed.
-TEST_F(SqlServiceTest, AFailedLoadOfAPreparedSelectIsTheNextLoadsAnswer) {
+// Failures of the work done ahead reach the page word for word, as the requests it stood in for
+// would have failed: a load that fails (here a migration that does not run) is the answer of the
+// page's load, and a select that fails is sent framed as that failure.
+TEST_F(SqlServiceTest, FailuresOfAPreparedSelectAnswerAsTheRequestsWould) {
   const std::vector<migrations::SchemaMigration> broken{{1, "broken", "NOT SQL AT ALL"}};
   auto plain = SqlServiceBuilder().add_migrations(url, broken).build(temp_.path() / "plain");
   const std::string failure = error_of(call(*plain, "load", {{"db", url}}));
   ASSERT_FALSE(failure.empty());
 
   service_ = SqlServiceBuilder().add_migrations(url, broken).build(app_folder());
-  service_->prepare_select(url, "SELECT payload FROM app_state WHERE id = 1");
+  service_->prepare_select(url, "SELECT payload FROM app_state WHERE id = 1", framed_by_test);
   EXPECT_EQ(error_of(load()), failure);
+
+  const std::string missing = "SELECT payload FROM no_such_table";
+  service_ = service_in(temp_.path() / "missing");
+  service_->prepare_select(url, missing, framed_by_test);
+  ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
+  const InvokeResponse answer = select(missing);
+  ASSERT_EQ(answer.kind, InvokeResponse::Kind::Framed) << answer.error;
+  EXPECT_EQ(answer.framed, framed_by_test(select(missing)).framed);
+  EXPECT_EQ(answer.framed[0], "error ");
 }
 
 TEST_F(SqlServiceTest, ClosingDropsThePool) {
