@@ -72,6 +72,24 @@ describe('invoke bridge', () => {
     expect(result).toEqual({ same: true, length: 5 * 2 ** 20 + 5, keyless: 'dropped' });
   });
 
+  it('carries the texts of a large answer each to its own place, in order, under any name', async () => {
+    const result = await host.run<Record<string, unknown>>(`
+      // Numbered records, so that a share out of order or in another text cannot go unseen; the
+      // answer is deflated in pieces, and the short text sits inside the first of them.
+      const records = (count, letter) => Array.from({ length: count }, (_, i) => letter + i).join(',');
+      const texts = [records(400000, 'a'), 'ş'.repeat(2000), records(500000, 'ğ')];
+      const [row] = await window.__PELVAR_BRIDGE__.invoke('plugin:sql|select', {
+        db: 'sqlite:pelvar.db', query: 'SELECT $1 AS a, $2 AS "__proto__", $3 AS c', values: texts,
+      });
+      return {
+        a: row.a === texts[0] ? 'same' : row.a.length,
+        own: Object.getOwnPropertyNames(row).includes('__proto__') && Object.getPrototypeOf(row) === Object.prototype,
+        proto: row['__proto__'] === texts[1] ? 'same' : String(row['__proto__']).length,
+        c: row.c === texts[2] ? 'same' : row.c.length,
+      };`);
+    expect(result).toEqual({ a: 'same', own: true, proto: 'same', c: 'same' });
+  });
+
   it('carries a text given in pieces as the one text they form, and refuses a piece with a lone surrogate', async () => {
     const result = await host.run<Record<string, unknown>>(`
       const bridge = window.__PELVAR_BRIDGE__;

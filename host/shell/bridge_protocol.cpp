@@ -259,24 +259,54 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     return value;
   }
   // An answer is framed as a request is: one JSON line, a line feed, then the long texts or the
-  // raw bytes.
-  function answerOf(bytes, silent) {
-    var end = bytes.indexOf(10);
-    var answer;
-    try {
-      answer = parse(decoder.decode(bytes.subarray(0, end)));
-    } catch (error) {
-      throw silent;
+  // raw bytes. It is read as WebKit carries it, a few kilobytes at a time, so that the pieces of
+  // a deflated answer are inflated while the rest is still on its way.
+  function answerFrom(response, silent) {
+    var reader = response.body.getReader();
+    var chunks = [];
+    function stop(reason) {
+      reader.cancel().catch(function () {});
+      throw reason;
     }
-    if (end < 0 || !answer || typeof answer !== 'object') throw silent;
-    if (!answer.ok) throw String(answer.error);
-    var tail = bytes.subarray(end + 1);
-    if ('bytes' in answer) return tail.slice();
-    if (!answer.deflated) return withTexts(answer, tail);
-    return inflatedTexts(tail, answer).then(function (texts) {
-      return putBack(answer.value, texts);
-    }, function () {
-      throw silent;
+    function rest() {
+      return reader.read().then(function (step) {
+        if (step.done) return joined(chunks);
+        chunks.push(step.value);
+        return rest();
+      });
+    }
+    // Chunks up to the one with the line's end.
+    function head() {
+      return reader.read().then(function (step) {
+        if (step.done) throw silent;
+        chunks.push(step.value);
+        if (step.value.indexOf(10) < 0) return head();
+        var bytes = joined(chunks);
+        var end = bytes.indexOf(10);
+        var answer;
+        try {
+          answer = parse(decoder.decode(bytes.subarray(0, end)));
+        } catch (error) {
+          return stop(silent);
+        }
+        if (!answer || typeof answer !== 'object') return stop(silent);
+        if (!answer.ok) return stop(String(answer.error));
+        chunks = [bytes.subarray(end + 1)];
+        if (answer.deflated) {
+          return inflatedTexts(answer, chunks[0], reader).then(function (texts) {
+            return putBack(answer.value, texts);
+          }, function () {
+            return stop(silent);
+          });
+        }
+        return rest().then(function (tail) {
+          return 'bytes' in answer ? tail : withTexts(answer, tail);
+        });
+      });
+    }
+    // Rejections are the host's own texts or, for anything else that went wrong, the silent one.
+    return head().catch(function (reason) {
+      throw typeof reason === 'string' ? reason : silent;
     });
   }
   function sum(sizes) {
@@ -307,34 +337,93 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     '  postMessage(at === bytes.length ? texts : null);' +
     ' }, function () { postMessage(null); }); };';
   var inflaterAddress = null;
-  function inflatedTexts(tail, answer) {
+  function isSizes(sizes, least) {
+    return Array.isArray(sizes) && sizes.every(function (size) { return Number.isSafeInteger(size) && size >= least; });
+  }
+  // The deflated pieces as their bytes arrive: each one's promise holds its own buffer once its
+  // last byte is here. More bytes than the pieces' sizes, or fewer, fail them all.
+  function arrivingPieces(sizes) {
+    var misfit = new RangeError('the deflated pieces do not fit the answer');
+    var pieces = sizes.map(function () {
+      var piece = {};
+      piece.bytes = new Promise(function (resolve, reject) {
+        piece.resolve = resolve;
+        piece.reject = reject;
+      });
+      // A piece no worker waits for yet fails with the rest, not as an unhandled rejection.
+      piece.bytes.catch(function () {});
+      return piece;
+    });
+    var index = 0;
+    var parts = [];
+    var held = 0;
+    return {
+      pieces: pieces,
+      take: function (bytes) {
+        while (bytes.length > 0) {
+          if (index >= sizes.length) throw misfit;
+          var share = bytes.subarray(0, sizes[index] - held);
+          parts.push(share);
+          held += share.length;
+          bytes = bytes.subarray(share.length);
+          if (held === sizes[index]) {
+            pieces[index++].resolve(joined(parts).buffer);
+            parts = [];
+            held = 0;
+          }
+        }
+      },
+      end: function () {
+        if (index < sizes.length) throw misfit;
+      },
+      fail: function () {
+        pieces.forEach(function (piece) { piece.reject(); });
+      }
+    };
+  }
+  // `tail`: what the line's own chunks held past it; `reader` brings the rest.
+  function inflatedTexts(answer, tail, reader) {
     var sizes = answer.texts;
     var inflated = answer.inflated;
-    if (!Array.isArray(inflated) || inflated.length !== answer.deflated.length) return Promise.reject();
-    if (sum(answer.deflated) !== tail.length || sum(inflated) !== sum(sizes)) return Promise.reject();
+    if (!isSizes(answer.deflated, 1) || !isSizes(inflated, 1) || inflated.length !== answer.deflated.length) return Promise.reject();
+    if (!isSizes(sizes, 0) || sum(inflated) !== sum(sizes)) return Promise.reject();
     inflaterAddress = inflaterAddress || objectAddress(new Blob([INFLATER], { type: 'text/javascript' }));
-    // Each piece with the bytes of each text it holds, and which text each share belongs to.
-    var jobs = [];
+    // Each piece's bytes of each text it holds, and which text each share belongs to.
+    var segments = [];
     var owners = [];
     var text = -1;
     var left = 0;
-    for (var i = 0, from = 0; i < inflated.length; from += answer.deflated[i], i++) {
-      var segments = [];
+    for (var i = 0; i < inflated.length; i++) {
+      var shares = [];
       var of = [];
       for (var room = inflated[i]; room > 0;) {
         while (left === 0) left = sizes[++text];
         var share = Math.min(room, left);
-        segments.push(share);
+        shares.push(share);
         of.push(text);
         room -= share;
         left -= share;
       }
-      jobs.push({ bytes: tail.slice(from, from + answer.deflated[i]).buffer, segments: segments });
+      segments.push(shares);
       owners.push(of);
     }
+    var arriving = arrivingPieces(answer.deflated);
+    function read() {
+      return reader.read().then(function (step) {
+        if (step.done) return arriving.end();
+        arriving.take(step.value);
+        return read();
+      });
+    }
+    var reading = Promise.resolve().then(function () {
+      arriving.take(tail);
+      return read();
+    });
+    reading.catch(arriving.fail);
     var results = [];
     var next = 0;
-    // One worker works through the pieces left, one at a time, and ends when none is left.
+    // One worker works through the pieces left, one at a time as each arrives, and ends when
+    // none is left.
     function run(worker) {
       return new Promise(function (resolve, reject) {
         function fail() {
@@ -342,30 +431,35 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
           reject();
         }
         function take() {
-          if (next >= jobs.length) {
+          if (next >= segments.length) {
             worker.terminate();
             return resolve();
           }
           var index = next++;
-          worker.onmessage = function (event) {
-            if (!Array.isArray(event.data) || event.data.length !== owners[index].length) return fail();
-            results[index] = event.data;
-            take();
-          };
-          worker.onerror = fail;
-          worker.postMessage(jobs[index], [jobs[index].bytes]);
+          arriving.pieces[index].bytes.then(function (bytes) {
+            worker.onmessage = function (event) {
+              if (!Array.isArray(event.data) || event.data.length !== owners[index].length) return fail();
+              results[index] = event.data;
+              take();
+            };
+            worker.onerror = fail;
+            worker.postMessage({ bytes: bytes, segments: segments[index] }, [bytes]);
+          }, fail);
         }
         take();
       });
     }
-    var runs = [];
-    for (var w = 0; w < Math.min(jobs.length, INFLATERS); w++) runs.push(run(new Worker(inflaterAddress)));
+    var runs = [reading];
+    for (var w = 0; w < Math.min(segments.length, INFLATERS); w++) runs.push(run(new Worker(inflaterAddress)));
     return Promise.all(runs).then(function () {
       var shares = sizes.map(function () { return []; });
       for (var i = 0; i < results.length; i++) {
         for (var j = 0; j < results[i].length; j++) shares[owners[i][j]].push(results[i][j]);
       }
       return shares.map(function (parts) { return parts.join(''); });
+    }, function (reason) {
+      arriving.fail();
+      throw reason;
     });
   }
   function refusal(cmd, why) {
@@ -479,9 +573,7 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
       var headers = { )JS" + dump(std::string(kInvokeKeyHeader)) + R"JS(: key, )JS" + dump(std::string(kCommandHeader)) + R"JS(: encodeURIComponent(cmd) };
       if (label) headers[label[0]] = label[1];
       return post(endpoint, { method: 'POST', headers: headers, body: body }).then(function (response) {
-        return response.arrayBuffer();
-      }).then(function (buffer) {
-        return answerOf(new Uint8Array(buffer), silent);
+        return answerFrom(response, silent);
       }, function () {
         throw silent;
       });
