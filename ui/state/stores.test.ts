@@ -5,10 +5,12 @@ import {
   CORRUPT_PAYLOAD_MESSAGE,
   REFUSED_PAYLOAD_MESSAGE,
   SELECT_PAYLOAD_SQL,
+  STORAGE_KEY,
   UPSERT_PAYLOAD_SQL,
   createLocalStorageStore,
   createStateStore,
   isDesktopShell,
+  startFirstRead,
 } from './stores';
 import type { AppState } from './types';
 
@@ -22,6 +24,8 @@ function fakeHost(initialPayload?: string) {
   const host = {
     row: initialPayload === undefined ? undefined : { payload: initialPayload, updated_at: '2026-07-01 10:00:00' },
     calls: [] as string[],
+    /** Every request as sent: the command and its arguments. */
+    requests: [] as [string, unknown][],
     refuse: new Set<string>(),
     hold: false,
     /** Set to make the select answer something other than a row list. */
@@ -37,6 +41,7 @@ function fakeHost(initialPayload?: string) {
       },
       invoke: async (cmd: string, payload?: unknown): Promise<unknown> => {
         host.calls.push(cmd);
+        host.requests.push([cmd, payload]);
         if (host.refuse.has(cmd)) throw `Command ${cmd} not allowed by ACL`;
         const args = payload as { db: string; query?: string; values?: unknown[] };
         if (cmd === 'plugin:sql|load') return args.db;
@@ -62,6 +67,8 @@ function fakeHost(initialPayload?: string) {
   vi.stubGlobal('window', { __PELVAR_BRIDGE__: host.bridge });
   return host;
 }
+
+type FakeHost = ReturnType<typeof fakeHost>;
 
 function memoryStorage(initial: Record<string, string> = {}) {
   const data = new Map(Object.entries(initial));
@@ -162,6 +169,41 @@ describe('SQLite store', () => {
       new Error(`Kayıtlı veriler okunamadı. Ayrıntı: Command ${cmd} not allowed by ACL`),
     );
     expect(host.row).toBeUndefined();
+  });
+
+  it.each([
+    ['a stored payload', (host: FakeHost) => void (host.row = { payload: JSON.stringify(withNote('bir')), updated_at: '' })],
+    ['nothing stored', () => undefined],
+    ['a refused open', (host: FakeHost) => void host.refuse.add('plugin:sql|load')],
+    ['a refused select', (host: FakeHost) => void host.refuse.add('plugin:sql|select')],
+    ['an odd select answer', (host: FakeHost) => void (host.oddSelectAnswer = null)],
+    ['an unreadable payload', (host: FakeHost) => void (host.row = { payload: '{"bozuk', updated_at: '' })],
+  ])('loads first from a read started ahead exactly as from its own requests: %s', async (_, arrange) => {
+    // What the store's own first load sends and gives, the host arranged alike each time.
+    async function firstLoad(readAhead: boolean) {
+      const host = fakeHost();
+      arrange(host);
+      const read = readAhead ? startFirstRead() : undefined;
+      // A read that failed before the load took it is no unhandled rejection, and is not asked again.
+      for (let i = 0; i < 5; i++) await flush();
+      const sentAhead = host.requests.length;
+      const store = createStateStore(STORAGE_KEY, read);
+      const outcome = await store.load().then(
+        (state) => ({ state }),
+        (failure: Error) => ({ message: failure.message, cause: failure.cause }),
+      );
+      return { host, store, sentAhead, requests: host.requests, outcome };
+    }
+    const own = await firstLoad(false);
+    const ahead = await firstLoad(true);
+    expect(ahead.requests).toEqual(own.requests);
+    expect(ahead.outcome).toEqual(own.outcome);
+    expect(ahead.sentAhead).toBe(ahead.host.calls.filter((c) => c !== 'plugin:sql|execute').length);
+
+    // Only the first load takes it: a later one asks the host again.
+    ahead.host.requests = [];
+    await ahead.store.load().catch(() => undefined);
+    expect(ahead.host.requests.slice(0, 1)).toEqual([['plugin:sql|load', { db: 'sqlite:pelvar.db' }]]);
   });
 
   it.each([null, { rows: [] }])('never writes the default state over an odd select answer %j', async (answer) => {

@@ -11,6 +11,7 @@
 
 import { afterFrame } from './afterFrame';
 import { decodeBackup, encodeBackup } from './backup';
+import * as sql from './bridge/sql';
 import { createDefaultState } from './defaultState';
 import { freezeDeepSoon } from './frozen';
 import { isUnchangedByNormalization, normalizeState } from './normalize';
@@ -51,11 +52,7 @@ const READ_FAILED_PREFIX = 'Kayıtlı veriler okunamadı. Ayrıntı: ';
 const FIRST_WRITE_FAILED_PREFIX = 'Başlangıç verileri veritabanına kaydedilemedi. Ayrıntı: ';
 const STORAGE_WRITE_FAILED_PREFIX = 'Veriler tarayıcının yerel deposuna yazılamadı. Ayrıntı: ';
 
-/**
- * True inside the desktop host: the host puts its bridge object on the page's
- * window. Checked here by name instead of through the bridge module, so a
- * plain browser never loads that module.
- */
+/** True inside the desktop host: the host puts its bridge object on the page's window. */
 export function isDesktopShell(): boolean {
   return globalThis.window?.__PELVAR_BRIDGE__ != null;
 }
@@ -104,46 +101,60 @@ const backupCodec = {
   importJson: decodeBackup,
 };
 
+/** What the SQLite store's load reads: the database's name and the select's answer, as the host gave it. */
+export interface StoredRead {
+  db: string;
+  rows: unknown;
+}
+
+async function readStoredRows(): Promise<StoredRead> {
+  const db = await sql.loadDatabase(DATABASE_URL);
+  return { db, rows: await sql.select(db, SELECT_PAYLOAD_SQL, []) };
+}
+
+/**
+ * Sends the requests of the SQLite store's load (open, then select) now, for
+ * a store's first load to take: the page starts it before it has evaluated
+ * its interface, so the host answers while the page is still getting ready.
+ * Its failure is the load's to report; until the load takes it, it counts as
+ * handled.
+ */
+export function startFirstRead(): Promise<StoredRead> {
+  const read = readStoredRows();
+  read.catch(() => undefined);
+  return read;
+}
+
 /**
  * The store inside the host. Every load and save opens the database anew and
  * keeps no connection. Bridge refusals reach `save`'s caller as the host's
- * plain text; `load` turns them into an Error with a Turkish message.
+ * plain text; `load` turns them into an Error with a Turkish message. The
+ * first load takes `firstRead` when given, in place of its own requests.
  */
-export function createSqliteStore(): StateStore {
-  // Kept once loaded, so that a save sends its first request in the very task
-  // that asked for it: the host then opens the database while the page draws
-  // the change being saved, instead of after.
-  let loadedBinding: typeof import('./bridge/sql') | undefined;
-  const sql = async () => (loadedBinding ??= await import('./bridge/sql'));
-
-  async function open() {
-    const binding = loadedBinding ?? (await sql());
-    return { binding, db: await binding.loadDatabase(DATABASE_URL) };
-  }
-
+export function createSqliteStore(firstRead?: Promise<StoredRead>): StateStore {
   async function writeText(pieces: string[]): Promise<void> {
-    const { binding, db } = await open();
-    await binding.execute(db, UPSERT_PAYLOAD_SQL, [binding.textInPieces(pieces)]);
+    const db = await sql.loadDatabase(DATABASE_URL);
+    await sql.execute(db, UPSERT_PAYLOAD_SQL, [sql.textInPieces(pieces)]);
   }
 
   async function load(): Promise<AppState> {
-    let rows: { payload?: unknown }[];
-    let binding: Awaited<ReturnType<typeof sql>>;
+    const read = firstRead ?? readStoredRows();
+    firstRead = undefined;
     let db: string;
+    let rows: unknown;
     try {
-      ({ binding, db } = await open());
-      rows = await binding.select<{ payload?: unknown }>(db, SELECT_PAYLOAD_SQL, []);
+      ({ db, rows } = await read);
     } catch (reason) {
       throw loadFailure(READ_FAILED_PREFIX, reason);
     }
     // Only a real empty answer means "nothing stored"; anything else must not
     // lead to the default state being written over the user's row.
     if (!Array.isArray(rows)) throw loadFailure(READ_FAILED_PREFIX, 'beklenmeyen veritabanı yanıtı');
-    if (rows.length > 0) return loaded(readStoredText(rows[0].payload).state);
+    if (rows.length > 0) return loaded(readStoredText((rows[0] as { payload?: unknown }).payload).state);
 
     const state = createDefaultState();
     try {
-      await binding.execute(db, UPSERT_PAYLOAD_SQL, [toStoredText(state)]);
+      await sql.execute(db, UPSERT_PAYLOAD_SQL, [toStoredText(state)]);
     } catch (reason) {
       throw loadFailure(FIRST_WRITE_FAILED_PREFIX, reason);
     }
@@ -151,8 +162,8 @@ export function createSqliteStore(): StateStore {
   }
 
   async function rawStoredText(): Promise<string | undefined> {
-    const { binding, db } = await open();
-    const rows = await binding.select<{ payload?: unknown }>(db, SELECT_PAYLOAD_SQL, []);
+    const db = await sql.loadDatabase(DATABASE_URL);
+    const rows = await sql.select<{ payload?: unknown }>(db, SELECT_PAYLOAD_SQL, []);
     if (!Array.isArray(rows) || rows.length === 0) return undefined;
     const { payload } = rows[0];
     // A column value that is not text is kept as its JSON, so nothing of it is lost either.
@@ -199,7 +210,10 @@ export function createLocalStorageStore(key: string = STORAGE_KEY, storage?: Tex
   return { load, save: async (state) => enqueue(toStoredText(state)), rawStoredText, ...backupCodec };
 }
 
-/** The SQLite store inside the host, else the local-storage store for `key`. */
-export function createStateStore(key: string = STORAGE_KEY): StateStore {
-  return isDesktopShell() ? createSqliteStore() : createLocalStorageStore(key);
+/**
+ * The SQLite store inside the host (its first load taking `firstRead` when
+ * given), else the local-storage store for `key`.
+ */
+export function createStateStore(key: string = STORAGE_KEY, firstRead?: Promise<StoredRead>): StateStore {
+  return isDesktopShell() ? createSqliteStore(firstRead) : createLocalStorageStore(key);
 }

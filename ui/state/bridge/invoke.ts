@@ -1,7 +1,9 @@
 // The page side of the invoke bridge: the one module that calls the desktop
 // host. Every native service binding (sql, dialog, fs, opener) goes through
-// `invoke`; nothing else touches the host's bridge object. Loaded on demand
-// only, so a plain browser never fetches it.
+// `invoke`; nothing else touches the host's bridge object. The SQL binding and
+// this module are part of the page's main script, so that the stored state's
+// first read leaves without waiting for a fetch of its own; the other bindings
+// are loaded on demand.
 //
 // Contract with the host (the host implements the other side):
 //
