@@ -106,11 +106,17 @@ describe('relativeDayLabel', () => {
 });
 
 describe('the remembering transaction builder', () => {
-  it('gives the rows of a frozen state as buildTransactions does, and the same rows again for untouched records', () => {
+  // A loaded payload is frozen only after its first frame, so its first rows are built before.
+  it.each([
+    ['frozen before its first rows', true],
+    ['frozen after its first rows', false],
+  ])('gives the rows of a state %s as buildTransactions does, and the same rows again for untouched records', (_, before) => {
     const build = createTransactionBuilder();
-    const state = freezeDeep(createDefaultState());
+    const state = createDefaultState();
+    if (before) freezeDeep(state);
     const first = build(state, TODAY);
     expect(first).toEqual(buildTransactions(state, TODAY));
+    freezeDeep(state);
 
     const renamed = { ...state.cards[0], name: 'Yeni ad' };
     const next = freezeDeep({ ...state, cards: [renamed, ...state.cards.slice(1)] });

@@ -149,6 +149,14 @@ interface RememberedRow {
   owner: object;
   today: IsoDay;
   row: Transaction;
+  /** Made from a record and owner frozen all the way down: the row cannot have changed. */
+  settled: boolean;
+}
+
+/** Rows with the same members holding the same values. */
+function sameRow(a: Transaction, b: Transaction): boolean {
+  const keys = Object.keys(a) as (keyof Transaction)[];
+  return keys.length === Object.keys(b).length && keys.every((key) => Object.is(a[key], b[key]));
 }
 
 /**
@@ -156,15 +164,20 @@ interface RememberedRow {
  * record, as long as the record and its owner are the same frozen objects
  * and today is the same: such a row cannot have changed. A table keyed on
  * rows then draws again only the rows of the records a change replaced.
+ * A loaded payload is frozen only after its first frame, so the rows of
+ * records not yet frozen are made anew each time, and the row made before is
+ * handed back when it is the same.
  */
 export function createTransactionBuilder(): (state: AppState, today: IsoDay) => Transaction[] {
   const remembered = new WeakMap<object, RememberedRow>();
   const row: RowMaker = (record, owner, today, make) => {
     const known = remembered.get(record);
-    if (known && known.owner === owner && known.today === today) return known.row;
+    const sameSource = known !== undefined && known.owner === owner && known.today === today;
+    if (sameSource && known.settled) return known.row;
     const made = make();
-    if (isFrozenDeep(record) && isFrozenDeep(owner)) remembered.set(record, { owner, today, row: made });
-    return made;
+    const kept = sameSource && sameRow(known.row, made) ? known.row : made;
+    remembered.set(record, { owner, today, row: kept, settled: isFrozenDeep(record) && isFrozenDeep(owner) });
+    return kept;
   };
   return (state, today) => buildTransactions(state, today, row);
 }

@@ -1,8 +1,15 @@
-import { LoadRecovery, type RecoveryStore } from './LoadRecovery';
+import { useEffect } from 'react';
+import { formatMoney } from '../engine';
 import type { AppState } from '../state/types';
+import { afterNextFrame } from './afterNextFrame';
+import { LoadRecovery, type RecoveryStore } from './LoadRecovery';
 
 /** Shown from mount until the store has given the state. */
 export function LoadingScreen() {
+  // The first money figure has WebKit read the locale's number data, 10 to 20 ms.
+  // Done once this screen is drawn, while the stored state is on its way,
+  // rather than in the dashboard's first frame.
+  useEffect(() => afterNextFrame(() => void formatMoney(0, 'TRY')), []);
   return (
     <div className="loading-screen" role="status">
       <span className="brand-mark">PV</span>

@@ -15,21 +15,22 @@ function payload() {
 }
 
 describe('freezing a loaded payload soon', () => {
-  it('freezes all but the records of long lists at once, and those a slice at a time after', async () => {
+  it('freezes all but the records of lists at once, and those a slice at a time after, the shortest list first', async () => {
     const state = payload();
-    let pauses = 0;
+    const pausedWith: boolean[] = [];
     // The first slice waits for a pause, so what follows the call sees the payload before it.
-    const done = freezeDeepSoon(state, async () => void pauses++);
+    const done = freezeDeepSoon(state, async () => void pausedWith.push(isFrozenDeep(state.short)));
 
-    for (const now of [state, state.short[0].detail, state.settings.zone]) expect(Object.isFrozen(now)).toBe(true);
-    expect([state.long, ...state.long].some((row) => Object.isFrozen(row))).toBe(false);
+    for (const now of [state, state.settings.zone]) expect(Object.isFrozen(now)).toBe(true);
+    for (const list of [state.short, state.long]) expect([list, ...list].some((row) => Object.isFrozen(row))).toBe(false);
     // What is not frozen all the way down does not count as such, even after the root's own freeze.
     freezeDeep(state);
     expect(Object.isFrozen(state.long[0])).toBe(false);
-    expect([isFrozenDeep(state), isFrozenDeep(state.long), isFrozenDeep(state.settings)]).toEqual([false, false, true]);
+    expect([isFrozenDeep(state), isFrozenDeep(state.short), isFrozenDeep(state.settings)]).toEqual([false, false, true]);
 
     await done;
-    expect(pauses).toBe(3);
+    expect(pausedWith).toEqual([false, true, true, true]);
+    expect(isFrozenDeep(state.short[0].detail)).toBe(true);
     expect(Object.isFrozen(state.long)).toBe(true);
     expect(state.long.every((row) => Object.isFrozen(row) && Object.isFrozen(row.detail))).toBe(true);
     expect(isFrozenDeep(state.long)).toBe(true);
@@ -40,8 +41,8 @@ describe('freezing a loaded payload soon', () => {
     expect(isFrozenDeep(freezeDeep({ ...state, short: [] }))).toBe(true);
   });
 
-  it('freezes a payload without long lists at once', async () => {
-    const state = { ...payload(), long: [] };
+  it('freezes a payload without records in its lists at once', async () => {
+    const state = { ...payload(), short: [], long: [] };
     let pauses = 0;
     const done = freezeDeepSoon(state, async () => void pauses++);
     expect(isFrozenDeep(state)).toBe(true);

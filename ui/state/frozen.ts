@@ -7,16 +7,17 @@
 // source instead of silently altering the undo step or the stored text.
 //
 // Freezing a hundred thousand records, and then their list, takes WebKit's
-// engine half a second, so a loaded payload's long lists are frozen a slice of
-// records at a time once the first screen is on its way (`freezeDeepSoon`).
-// Until a list is done it does not count as frozen deep, nor does anything
-// holding it, so nothing relies on it being frozen before it is.
+// engine half a second, and even a year's receivables and debts without the
+// orders take it 25 to 60 ms, so a loaded payload's lists are frozen after its
+// first frame, the shortest first and a slice of records at a time
+// (`freezeDeepSoon`). Until a list is done it does not count as frozen deep,
+// nor does anything holding it, so nothing relies on it being frozen before it is.
 
 const frozenDeep = new WeakSet<object>();
-/** Long lists whose records are still being frozen a slice at a time. */
+/** Lists whose records are still being frozen a slice at a time. */
 const freezingLater = new WeakSet<object>();
 
-/** Records frozen between two pauses, and the length above which a list's records wait for them. */
+/** Records frozen between two pauses. */
 const RECORDS_PER_SLICE = 4000;
 
 function isObject(value: unknown): value is object {
@@ -25,13 +26,13 @@ function isObject(value: unknown): value is object {
 
 /**
  * Freezes the value and everything it holds but the lists still frozen later;
- * answers whether it is now frozen all the way down. `later` collects the long
- * lists met that are to be frozen later.
+ * answers whether it is now frozen all the way down. `later` collects the
+ * lists met, to be frozen later.
  */
 function freezeAll(value: unknown, later?: unknown[][]): boolean {
   if (!isObject(value) || frozenDeep.has(value)) return true;
   if (freezingLater.has(value)) return false;
-  if (later && Array.isArray(value) && value.length > RECORDS_PER_SLICE) {
+  if (later && Array.isArray(value) && value.length > 0) {
     freezingLater.add(value);
     later.push(value);
     return false;
@@ -54,14 +55,15 @@ export function freezeDeep<T>(value: T): T {
 }
 
 /**
- * Freezes the value at once as freezeDeep does, except its lists longer than
- * a slice: their records are frozen a slice at a time with a pause before
- * each, and each list itself once its records are; settles once everything is
- * frozen.
+ * Freezes the value at once as freezeDeep does, except its lists: their
+ * records are frozen a slice at a time with a pause before each, the shortest
+ * lists first, and each list itself once its records are; settles once
+ * everything is frozen.
  */
 export function freezeDeepSoon(value: unknown, pause: () => Promise<void>): Promise<void> {
   const later: unknown[][] = [];
   freezeAll(value, later);
+  later.sort((a, b) => a.length - b.length);
   return (async () => {
     for (const list of later) {
       for (let start = 0; start < list.length; start += RECORDS_PER_SLICE) {

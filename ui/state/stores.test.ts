@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { decodeBackup } from './backup';
 import { createDefaultState } from './defaultState';
+import { isFrozenDeep } from './frozen';
 import {
   CORRUPT_PAYLOAD_MESSAGE,
   REFUSED_PAYLOAD_MESSAGE,
@@ -137,6 +138,28 @@ describe('SQLite store', () => {
     host.refuse.add('plugin:sql|execute');
     await expect(store.save(withNote('iki'))).rejects.toBe('Command plugin:sql|execute not allowed by ACL');
     expect(JSON.parse(host.row!.payload).cards[0].note).toBe('bir');
+  });
+
+  it('stores the exact texts of saves made before the loaded lists are frozen and after', async () => {
+    const text = JSON.stringify(createDefaultState());
+    const host = fakeHost(text);
+    const store = createStateStore();
+    const loaded = await store.load();
+    const changed = { ...loaded, cards: loaded.cards.slice(1) };
+    // Right after the load, as a quick completion and its undo would be, before any list is frozen.
+    expect(isFrozenDeep(loaded.statements)).toBe(false);
+    await store.save(changed);
+    expect(host.row!.payload).toBe(JSON.stringify(changed));
+    await store.save(loaded);
+    expect(host.row!.payload).toBe(text);
+
+    await vi.waitFor(() => expect(Object.values(loaded).every(isFrozenDeep)).toBe(true));
+    // Then the lists' texts are written ahead for the saves.
+    for (let i = 0; i < 20; i++) await flush();
+    await store.save(changed);
+    expect(host.row!.payload).toBe(JSON.stringify(changed));
+    await store.save(loaded);
+    expect(host.row!.payload).toBe(text);
   });
 
   it('asks the host to open the database in the very task that saves, once it has loaded', async () => {

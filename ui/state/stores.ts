@@ -87,8 +87,8 @@ function readStoredText(text: unknown): StoredPayload {
 }
 
 /**
- * The loaded payload, frozen (nothing may change a shown state in place; the
- * records of its long lists a slice after each frame once it is shown), with the
+ * The loaded payload, frozen (nothing may change a shown state in place; its
+ * lists a slice of records after each frame once it is shown), with the
  * texts of its lists prepared in the background for the first save.
  */
 function loaded(state: AppState): AppState {
