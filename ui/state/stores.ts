@@ -162,10 +162,9 @@ export function createSqliteStore(firstRead?: Promise<StoredRead>): StateStore {
   }
 
   async function rawStoredText(): Promise<string | undefined> {
-    const db = await sql.loadDatabase(DATABASE_URL);
-    const rows = await sql.select<{ payload?: unknown }>(db, SELECT_PAYLOAD_SQL, []);
+    const { rows } = await readStoredRows();
     if (!Array.isArray(rows) || rows.length === 0) return undefined;
-    const { payload } = rows[0];
+    const { payload } = rows[0] as { payload?: unknown };
     // A column value that is not text is kept as its JSON, so nothing of it is lost either.
     return typeof payload === 'string' ? payload : JSON.stringify(payload);
   }
