@@ -32,8 +32,10 @@ function periodTest(today: IsoDay, period: Period): (day: IsoDay) => boolean {
         return n >= 0 && n <= period.days;
       };
     }
-    case 'month':
-      return (day) => day.slice(0, 7) === today.slice(0, 7);
+    case 'month': {
+      const month = today.slice(0, 7);
+      return (day) => day.slice(0, 7) === month;
+    }
     default:
       // An empty or reversed range holds no day.
       return (day) => period.start !== '' && period.end !== '' && day >= period.start && day <= period.end;
