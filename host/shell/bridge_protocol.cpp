@@ -465,7 +465,8 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
   function refusal(cmd, why) {
     return 'invalid arguments for ' + cmd + ': ' + why;
   }
-  // One array of bytes: WebKit hands the host a body of bytes, but not one made of a Blob.
+  // One array of bytes from several: a body for the host (WebKit hands the host a body of bytes,
+  // but not one made of a Blob), or an answer and its pieces from the chunks WebKit brought.
   function joined(parts) {
     var size = 0;
     for (var i = 0; i < parts.length; i++) size += parts[i].length;
