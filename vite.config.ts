@@ -12,7 +12,7 @@ export default defineConfig({
   },
   test: {
     root: '.',
-    include: ['ui/**/*.test.{ts,tsx}', 'bench/**/*.test.ts'],
+    include: ['ui/**/*.test.{ts,tsx}', 'bench/**/*.test.ts', 'host/**/*.test.ts'],
     environment: 'node',
     // Some suites build large payloads or workbooks; a busy or two-core machine
     // must not turn them into timeouts.

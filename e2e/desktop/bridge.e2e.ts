@@ -58,18 +58,23 @@ describe('invoke bridge', () => {
     expect(answer).toEqual([{ a: texts[0], b: texts[1], c: texts[2] }]);
   });
 
-  it('carries a text of several parts unchanged, and drops a part without the invoke key', async () => {
-    const result = await host.run<{ same: boolean; length: number; keyless: string }>(`
+  it('carries texts of several parts unchanged, and drops a part without the invoke key', async () => {
+    const result = await host.run<{ same: boolean; length: number; records: boolean; keyless: string }>(`
       // A surrogate pair straddles the end of the first part's slice.
       const text = 'a'.repeat(4 * 2 ** 20 - 1) + '😀' + 'ğ'.repeat(2 ** 20) + '\u0000son';
-      const [row] = await window.__PELVAR_BRIDGE__.invoke('plugin:sql|select', { db: 'sqlite:pelvar.db', query: 'SELECT $1 AS t', values: [text] });
+      // Numbered records in several scripts over three parts: a byte changed, lost or moved in
+      // the parts' deflating and inflating cannot go unseen.
+      const records = Array.from({ length: 300000 }, (_, i) => '{"no":' + i + ',"ad":"Öz Ğüneş ₺ 😀"}').join(',');
+      const select = async (value) => (await window.__PELVAR_BRIDGE__.invoke('plugin:sql|select', { db: 'sqlite:pelvar.db', query: 'SELECT $1 AS t', values: [value] }))[0];
+      const row = await select(text);
+      const recordsRow = await select(records);
       const keyless = await fetch('pelvar://localhost/.pelvar/invoke', {
         method: 'POST',
         headers: { 'Pelvar-Command': 'plugin%3Asql%7Cselect', 'Pelvar-Part': '0123456789abcdef0123456789abcdef/0' },
         body: new Uint8Array(16),
       }).then(() => 'answered', () => 'dropped');
-      return { same: row.t === text, length: row.t.length, keyless };`);
-    expect(result).toEqual({ same: true, length: 5 * 2 ** 20 + 5, keyless: 'dropped' });
+      return { same: row.t === text, length: row.t.length, records: recordsRow.t === records, keyless };`);
+    expect(result).toEqual({ same: true, length: 5 * 2 ** 20 + 5, records: true, keyless: 'dropped' });
   });
 
   it('carries the texts of a large answer each to its own place, in order, under any name', async () => {

@@ -14,6 +14,7 @@
 
 #include "shell/deflated_texts.hpp"
 #include "shell/large_text.hpp"
+#include "shell/part_deflater.hpp"
 
 namespace pelvar::shell {
 
@@ -531,16 +532,77 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     for (var i = 0; i < bytes.length; i++) name += (bytes[i] < 16 ? '0' : '') + bytes[i].toString(16);
     return name;
   }
-  // The long texts in parts, each sent as soon as it is cut (WebKit carries it while the next is
-  // cut), then the line as the final request, whose answer is the command's.
-  function sendInParts(framed, send) {
+  // A long request's parts cross deflated: WebKit carries a part's body between its processes
+  // and copies it on the window's main thread, and a payload's JSON deflates several times over.
+  // Workers deflate them (part_deflater.js), kept for the page's life so that their code stays
+  // compiled from one save to the next. Each has a buffer of its own, which the page fills with
+  // a part's UTF-8 and which comes back with the deflated part: encoding into memory already
+  // mapped costs the page a fraction of what a fresh body does.
+  var DEFLATER = )JS" + dump(std::string(kPartDeflaterScript)) + R"JS( + 'onmessage = function (event) {' +
+    ' var deflated = zlibDeflate(new Uint8Array(event.data.buffer, 0, event.data.size));' +
+    ' postMessage({ buffer: event.data.buffer, deflated: deflated.buffer, size: deflated.size }, [event.data.buffer, deflated.buffer]);' +
+    ' };';
+  var deflaters = [];
+  var partsToDeflate = [];
+  function deflatedPart(slices) {
+    return new Promise(function (resolve, reject) {
+      partsToDeflate.push({ slices: slices, resolve: resolve, reject: reject });
+      deflateWaitingParts();
+    });
+  }
+  function deflateWaitingParts() {
+    if (deflaters.length === 0) {
+      var address = objectAddress(new Blob([DEFLATER], { type: 'text/javascript' }));
+      for (var i = 0; i < INFLATERS; i++) deflaters.push({ address: address, worker: null, buffer: null, busy: false });
+    }
+    deflaters.forEach(function (deflater) {
+      if (!deflater.busy && partsToDeflate.length > 0) deflate(deflater, partsToDeflate.shift());
+    });
+  }
+  function deflate(deflater, part) {
+    deflater.busy = true;
+    deflater.worker = deflater.worker || new Worker(deflater.address);
+    // A UTF-16 unit takes at most three bytes of UTF-8; the room is mapped only as it is written.
+    deflater.buffer = deflater.buffer || new Uint8Array()JS" + std::to_string(kMaxPartBytes) + R"JS();
+    var size = 0;
+    for (var i = 0; i < part.slices.length; i++) size += encoder.encodeInto(part.slices[i], deflater.buffer.subarray(size)).written;
+    function failed() {
+      // The worker and the buffer it held are gone; the next part makes new ones.
+      deflater.worker.terminate();
+      deflater.worker = null;
+      deflater.buffer = null;
+      deflater.busy = false;
+      part.reject();
+      deflateWaitingParts();
+    }
+    deflater.worker.onmessage = function (event) {
+      var answer = event.data;
+      if (!answer || !(answer.buffer instanceof ArrayBuffer) || !(answer.deflated instanceof ArrayBuffer) ||
+          !Number.isSafeInteger(answer.size) || answer.size < 0 || answer.size > answer.deflated.byteLength) return failed();
+      deflater.buffer = new Uint8Array(answer.buffer);
+      deflater.busy = false;
+      part.resolve(new Uint8Array(answer.deflated, 0, answer.size));
+      deflateWaitingParts();
+    };
+    deflater.worker.onerror = failed;
+    deflater.worker.postMessage({ buffer: deflater.buffer.buffer, size: size }, [deflater.buffer.buffer]);
+  }
+  // The long texts in parts, each handed to a deflater as soon as it is cut and sent once it is
+  // deflated (WebKit carries it while the next ones are deflated), then the line as the final
+  // request, whose answer is the command's.
+  function sendInParts(framed, send, silent) {
     var name = transferName();
     var sizes = [];
     var sent = [];
     var pending = [];
     var held = 0;
     function flush() {
-      sent.push(send(pending.join(''), [)JS" + dump(std::string(kPartHeader)) + R"JS(, name + '/' + sent.length]));
+      var label = [)JS" + dump(std::string(kPartHeader)) + R"JS(, name + '/' + sent.length];
+      sent.push(deflatedPart(pending).then(function (bytes) {
+        return send(bytes, label);
+      }, function () {
+        throw silent;
+      }));
       pending = [];
       held = 0;
     }
@@ -585,7 +647,7 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
         return send(joined([encoder.encode(stringify({ headers: (options && options.headers) || {} }) + '\n'), payload]));
       }
       var framed = framedArguments(cmd, payload);
-      if (framed.chars > PART_CHARS) return sendInParts(framed, send);
+      if (framed.chars > PART_CHARS) return sendInParts(framed, send, silent);
       var body = [lineOf(framed, framed.texts.map(lengthOf))];
       for (var i = 0; i < framed.texts.length; i++) {
         for (var p = 0; p < framed.texts[i].length; p++) body.push(framed.texts[i][p]);

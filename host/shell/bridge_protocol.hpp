@@ -22,7 +22,9 @@
 // requests of about kPartChars units each ("Pelvar-Part: NAME/INDEX", answered with null), then
 // the line alone as the final request ("Pelvar-Parts: NAME/COUNT"), which the command answers.
 // NAME is 32 lowercase hex digits the page draws at random for each request. Each part carries
-// the invoke key and the command like any request and is checked as one.
+// the invoke key and the command like any request and is checked as one. A part's body is its
+// share of the tail deflated in zlib's format (part_deflater.js), whose Adler-32 the host checks
+// as it inflates it; the tail the final request finds is the parts inflated and joined.
 #pragma once
 
 #include <cstddef>
@@ -51,6 +53,9 @@ inline constexpr const char* kPartHeader = "Pelvar-Part";
 inline constexpr const char* kPartsHeader = "Pelvar-Parts";
 inline constexpr std::size_t kMaxParts = 4096;
 inline constexpr std::size_t kPartChars = std::size_t{4} << 20;
+// The most bytes a part inflates to: a UTF-16 unit takes at most three bytes of UTF-8, and a
+// part takes one unit more than kPartChars when a surrogate pair straddles its end.
+inline constexpr std::size_t kMaxPartBytes = 3 * (kPartChars + 1);
 // An answer whose long texts exceed this many bytes in all carries them deflated, in pieces of
 // about this many bytes each (see deflated_texts.hpp).
 inline constexpr std::size_t kDeflatedAnswerBytes = std::size_t{4} << 20;
@@ -89,8 +94,9 @@ struct BodyRefusal {
 
 // Room first given to a body of unknown size: most requests are small.
 inline constexpr std::size_t kFirstBodyRoom = std::size_t{64} << 10;
-// Room first given to a part's body: a part of kPartChars units takes at least as many bytes,
-// mostly few more, so it is read without moving it to larger room.
+// Room first given to a part's body: a deflated part takes a fraction of its text's bytes, and
+// even a text that hardly deflates takes few more than its kPartChars units, so it is read
+// without moving it to larger room.
 inline constexpr std::size_t kPartBodyRoom = 2 * kPartChars;
 
 // The whole body from its stream (which may be null: no body); refused as soon as it passes

@@ -86,6 +86,7 @@ WebKitUserContentManager* InvokeBridge::content_manager() {
 
 InvokeResponse InvokeBridge::keep_part(const PartLabel& part, const std::string& command_key,
                                        std::variant<std::string, BodyRefusal> bytes) {
+  if (const auto* deflated = std::get_if<std::string>(&bytes)) bytes = inflate_part(*deflated);
   auto* refusal = std::get_if<BodyRefusal>(&bytes);
   auto refused = refusal != nullptr ? std::optional(refusal->reason)
                                     : parts_.keep(part, command_key, std::move(std::get<std::string>(bytes)));

@@ -1,8 +1,12 @@
 #include "shell/request_parts.hpp"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <limits>
+#include <memory>
 
 #include "shell/large_text.hpp"
 
@@ -29,6 +33,31 @@ std::optional<PartLabel> read_part_label(const char* value) {
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
   if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || number >= kMaxParts) return std::nullopt;
   return PartLabel{std::string(text.substr(0, slash)), number};
+}
+
+std::variant<std::string, BodyRefusal> inflate_part(std::string_view deflated, std::size_t limit) {
+  const BodyRefusal corrupt{"a part of the request is not whole deflated data"};
+  z_stream stream{};
+  if (deflated.size() > std::numeric_limits<uInt>::max() || inflateInit(&stream) != Z_OK) return corrupt;
+  const std::unique_ptr<z_stream, int (*)(z_stream*)> ending(&stream, inflateEnd);
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(deflated.data()));
+  stream.avail_in = static_cast<uInt>(deflated.size());
+  // Room for one byte past the limit: a part that fills it is refused without inflating further.
+  // The text is lengthened only by what the next step may fill (see read_body_stream).
+  constexpr std::size_t step = std::size_t{1} << 20;
+  std::string out = text_with_room(limit + 1);
+  for (;;) {
+    const std::size_t held = out.size();
+    out.resize(std::min(held + step, limit + 1));
+    stream.next_out = reinterpret_cast<Bytef*>(out.data() + held);
+    stream.avail_out = static_cast<uInt>(out.size() - held);
+    const int status = inflate(&stream, Z_NO_FLUSH);
+    out.resize(out.size() - stream.avail_out);
+    if (out.size() > limit) return BodyRefusal{"a part of the request inflates past " + std::to_string(limit) + " bytes"};
+    if (status == Z_STREAM_END) return stream.avail_in == 0 ? std::variant<std::string, BodyRefusal>(std::move(out)) : corrupt;
+    // Z_BUF_ERROR with room left: the stream ended early.
+    if (status != Z_OK && !(status == Z_BUF_ERROR && stream.avail_out == 0)) return corrupt;
+  }
 }
 
 void RequestParts::join(Transfer& transfer, std::string part) {

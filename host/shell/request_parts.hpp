@@ -3,7 +3,8 @@
 // main thread while it does; so the page script sends a long text as part requests and then one
 // final request whose body is the JSON line. Every part is a bridge request like any other: the
 // invoke key, the command and the page's origin are checked on its headers before its body is
-// read. The parts wait here, keyed by the transfer's name, until the final request takes them.
+// read. Each part crosses deflated and is inflated here, on the worker that read it. The parts
+// wait here, keyed by the transfer's name, until the final request takes them.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,12 @@ struct PartLabel {
 
 // The label of a header value; nothing for a malformed one or a number of kMaxParts or more.
 std::optional<PartLabel> read_part_label(const char* value);
+
+// A part's bytes from its body, deflated in zlib's format. Refused when the body is not one whole
+// stream of that format (bytes after its end included) or its Adler-32 does not match, and as soon
+// as it would inflate to more than `limit` bytes: a small body that inflates without end is never
+// held past the limit.
+std::variant<std::string, BodyRefusal> inflate_part(std::string_view deflated, std::size_t limit = kMaxPartBytes);
 
 class RequestParts {
  public:

@@ -1,6 +1,7 @@
-// The parts of a long request: put together in order whatever order they came in, each taken
-// once, and never holding more than the budget.
+// The parts of a long request: inflated exactly or refused, put together in order whatever
+// order they came in, each taken once, and never holding more than the budget.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <initializer_list>
 #include <string>
@@ -17,6 +18,15 @@ const std::string kSave = "plugin:sql|execute";
 
 PartLabel label(const std::string& name, std::size_t number) { return {name, number}; }
 
+// `text` deflated in zlib's format, as the page's deflater frames a part.
+std::string deflated(const std::string& text) {
+  uLongf size = compressBound(text.size());
+  std::string out(size, '\0');
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()), text.size(), 1), Z_OK);
+  out.resize(size);
+  return out;
+}
+
 std::string refusal(const std::variant<std::string, BodyRefusal>& taken) {
   const auto* refused = std::get_if<BodyRefusal>(&taken);
   return refused != nullptr ? refused->reason : "taken";
@@ -30,6 +40,56 @@ TEST(RequestParts, ReadsOnlyWellFormedLabels) {
     EXPECT_FALSE(read_part_label(bad.c_str())) << bad;
   }
   EXPECT_FALSE(read_part_label(nullptr));
+}
+
+TEST(RequestParts, InflatesDeflatedPartsIntoTheTextTheyWereMadeFrom) {
+  // Numbered records in several letters, so that a byte changed, lost or moved cannot go unseen.
+  std::string text;
+  for (int i = 0; text.size() < (std::size_t{3} << 20); ++i) text += "{\"kayıt\":" + std::to_string(i) + ",\"ad\":\"Öz Ğüneş ₺😀\"},";
+  RequestParts store;
+  const std::size_t cut = text.size() / 3 + 1;  // inside a character: parts are bytes
+  const std::vector<std::string> parts{text.substr(0, cut), text.substr(cut, cut), text.substr(2 * cut)};
+  for (std::size_t i : {2, 0, 1}) {
+    auto inflated = inflate_part(deflated(parts[i]));
+    ASSERT_TRUE(std::holds_alternative<std::string>(inflated)) << std::get<BodyRefusal>(inflated).reason;
+    EXPECT_FALSE(store.keep(label(kName, i), kSave, std::move(std::get<std::string>(inflated))));
+  }
+  EXPECT_EQ(std::get<std::string>(store.take(label(kName, 3), kSave)), text);
+  EXPECT_EQ(std::get<std::string>(inflate_part(deflated(""))), "");
+}
+
+TEST(RequestParts, RefusesAPartThatIsNotWholeDeflatedDataOrInflatesPastTheLimit) {
+  const std::string text(100000, 'x');
+  const std::string good = deflated(text);
+  std::string checksum = good;
+  checksum.back() ^= 1;  // the Adler-32 of other bytes
+  std::string inside = deflated("abcdefghij" + std::string(5000, 'y') + "klmnopqrstuvwxyz");
+  inside[inside.size() / 2] ^= 0x55;
+  const std::string corrupt = "a part of the request is not whole deflated data";
+  const struct {
+    const char* what;
+    std::string body;
+    std::size_t limit;
+    std::string refused;
+  } cases[] = {
+      {"the Adler-32 of other bytes", checksum, kMaxPartBytes, corrupt},
+      {"a changed byte inside", inside, kMaxPartBytes, corrupt},
+      {"cut short", good.substr(0, good.size() - 5), kMaxPartBytes, corrupt},
+      {"bytes after its end", good + "x", kMaxPartBytes, corrupt},
+      {"raw deflate without zlib's framing", good.substr(2, good.size() - 6), kMaxPartBytes, corrupt},
+      {"not deflated at all", "{\"a\":1}", kMaxPartBytes, corrupt},
+      {"empty", "", kMaxPartBytes, corrupt},
+      {"one byte past the limit", good, text.size() - 1, "a part of the request inflates past 99999 bytes"},
+      // About 12 KiB that would inflate to 12 MiB, refused at the limit of a part.
+      {"many times a part's size", deflated(std::string(kMaxPartBytes + 1, '\0')), kMaxPartBytes,
+       "a part of the request inflates past " + std::to_string(kMaxPartBytes) + " bytes"},
+  };
+  for (const auto& c : cases) {
+    const auto inflated = inflate_part(c.body, c.limit);
+    const auto* refused = std::get_if<BodyRefusal>(&inflated);
+    EXPECT_EQ(refused != nullptr ? refused->reason : "inflated", c.refused) << c.what;
+  }
+  EXPECT_EQ(std::get<std::string>(inflate_part(good, text.size())), text);
 }
 
 TEST(RequestParts, PutsThePartsInOrderAndTakesThemOnce) {
