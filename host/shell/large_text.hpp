@@ -15,16 +15,31 @@ namespace pelvar::shell {
 
 inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
+// The whole 2 MiB pages inside the block of `size` bytes at `at`, [first, end); none when
+// first == end. The advice never reaches past the block: memory beside it belongs to others.
+struct HugePageSpan {
+  std::uintptr_t first = 0;
+  std::uintptr_t end = 0;
+};
+inline HugePageSpan huge_page_span(std::uintptr_t at, std::size_t size) {
+  const std::uintptr_t first = (at + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+  const std::uintptr_t end = (at + size) & ~(kHugePageBytes - 1);
+  return end > first ? HugePageSpan{first, end} : HugePageSpan{};
+}
+
+// Asks for huge pages for a block of `size` bytes not yet written, when it is large enough
+// (4 MiB) to hold one whole.
+inline void advise_huge_pages(void* at, std::size_t size) {
+  if (at == nullptr || size < 2 * kHugePageBytes) return;
+  const HugePageSpan span = huge_page_span(reinterpret_cast<std::uintptr_t>(at), size);
+  if (span.end > span.first) ::madvise(reinterpret_cast<void*>(span.first), span.end - span.first, MADV_HUGEPAGE);
+}
+
 // An empty text with room for `size` bytes.
 inline std::string text_with_room(std::size_t size) {
   std::string text;
   text.reserve(size);
-  if (size >= 2 * kHugePageBytes) {
-    const auto at = reinterpret_cast<std::uintptr_t>(text.data());
-    const std::uintptr_t first = (at + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
-    const std::uintptr_t end = (at + text.capacity()) & ~(kHugePageBytes - 1);
-    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-  }
+  if (size >= 2 * kHugePageBytes) advise_huge_pages(text.data(), text.capacity());
   return text;
 }
 

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "services/sql/large_blocks.hpp"
+
 namespace pelvar::services::sql {
 namespace {
 
@@ -50,6 +52,8 @@ std::string last_error(sqlite3* db) { return sqlite3_errmsg(db); }
 // short as before, the database file ends as it did, and a checkpoint cut short by a crash is
 // redone from the log as SQLite always does.
 Outcome<Connection> open_connection(const std::filesystem::path& file) {
+  // Before SQLite's first use in the process, which the first open is.
+  advise_large_blocks();
   struct stat info {};
   const bool is_new = ::stat(file.c_str(), &info) != 0;
 

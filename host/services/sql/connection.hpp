@@ -2,7 +2,9 @@
 // enforced, a 5-second wait on a locked database, every commit synced to disk before it returns,
 // the write-ahead log copied into the database file after a save rather than inside it, and no
 // way for a statement to reach another file (ATTACH, VACUUM INTO and extension loading are
-// refused).
+// refused). The first open also sets how SQLite takes its large blocks of memory
+// (large_blocks.hpp), so that every connection of the process, and any program that opens its
+// connections here, takes them alike.
 #pragma once
 
 #include <filesystem>

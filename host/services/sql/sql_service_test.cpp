@@ -10,6 +10,7 @@
 
 #include "migrations/schema_migration.hpp"
 #include "services/sql/connection.hpp"
+#include "services/sql/large_blocks.hpp"
 #include "services/sql/migrator.hpp"
 #include "services/testing.hpp"
 
@@ -85,6 +86,28 @@ TEST_F(SqlServiceTest, TheUpsertWritesRowOneAndThenReplacesIt) {
   }
   EXPECT_EQ(selected("SELECT count(*) AS n, updated_at IS NOT NULL AS stamped FROM app_state"),
             json::parse(R"([{"n":1,"stamped":1}])"));
+}
+
+// Payloads of tens of megabytes have SQLite build their records and copy their reads in large
+// blocks advised to take huge pages; each is stored and read back byte for byte, also when a
+// longer one came before it.
+TEST_F(SqlServiceTest, LongPayloadsAreStoredAndReadBackExactly) {
+  ASSERT_EQ(load().kind, InvokeResponse::Kind::Json);
+  EXPECT_TRUE(advise_large_blocks()) << "SQLite was started before the first connection set its large blocks";
+  const std::size_t mib = std::size_t{1} << 20;
+  const struct {
+    std::size_t bytes;
+    char fill;
+  } payloads[] = {{40 * mib + 3, 'a'}, {5 * mib + 1, 'b'}, {4608, 'c'}, {33 * mib + 7, 'd'}};
+  for (const auto& [bytes, fill] : payloads) {
+    const std::string payload = "\"ğüş" + std::string(bytes, fill) + "ıöç\"";
+    const InvokeResponse written = execute(upsert, json::array({payload}));
+    ASSERT_EQ(written.kind, InvokeResponse::Kind::Json) << written.error;
+    const json rows = selected("SELECT payload, length(CAST(payload AS BLOB)) AS bytes FROM app_state WHERE id = 1");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["bytes"], payload.size());
+    EXPECT_TRUE(rows[0]["payload"] == payload) << "the payload of " << bytes << " bytes came back changed";
+  }
 }
 
 TEST_F(SqlServiceTest, TheSchemaConstraintsHold) {
