@@ -1,5 +1,7 @@
 #include "shell/main_window.hpp"
 
+#include <gdk/gdkx.h>
+
 #include <string>
 
 #ifdef PELVAR_TEST_HOOKS
@@ -47,6 +49,22 @@ void set_icon(GtkWindow* window, const config::WindowIcon& icon) {
   g_bytes_unref(bytes);
 }
 
+// GDK on X11 ends every frame of a window that takes part in frame synchronisation by asking
+// whether the window manager supports it. Where none does (no window manager, or one without it,
+// as under Xvfb), synchronisation never happens, yet that question is a round trip to the server
+// every frame, which waits until the server has drawn the frame: 50 to 110 ms for the page's first
+// frame, which comes just as the page's script sends its first requests, and no request is
+// answered on this thread meanwhile. The window takes part only where the window manager supports
+// it, asked when the window is realised and at every configure event (a window manager started
+// later reparents the window, which sends one).
+void follow_frame_sync_support(GtkWidget* widget) {
+  GdkWindow* window = gtk_widget_get_window(widget);
+  if (window == nullptr || !GDK_IS_X11_WINDOW(window)) return;
+  const gboolean supported = gdk_x11_screen_supports_net_wm_hint(
+      gdk_window_get_screen(window), gdk_atom_intern_static_string("_NET_WM_FRAME_DRAWN"));
+  gdk_x11_window_set_frame_sync_enabled(window, supported);
+}
+
 }  // namespace
 
 MainWindow create_main_window(const config::WindowSpec& spec, const config::WindowIcon& icon,
@@ -72,6 +90,13 @@ MainWindow create_main_window(const config::WindowSpec& spec, const config::Wind
   gtk_window_set_resizable(window, spec.resizable);
   gtk_window_set_decorated(window, spec.decorations);
   set_icon(window, icon);
+  g_signal_connect_after(out.window, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer) {
+    follow_frame_sync_support(widget);
+  }), nullptr);
+  g_signal_connect(out.window, "configure-event", G_CALLBACK(+[](GtkWidget* widget, GdkEvent*, gpointer) -> gboolean {
+    follow_frame_sync_support(widget);
+    return FALSE;
+  }), nullptr);
   gtk_container_add(GTK_CONTAINER(out.window), GTK_WIDGET(out.view));
 
   const std::string page = std::string(kAssetOrigin) + "/" + spec.url;
