@@ -561,31 +561,36 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
   }
   function deflate(deflater, part) {
     deflater.busy = true;
-    deflater.worker = deflater.worker || new Worker(deflater.address);
-    // A UTF-16 unit takes at most three bytes of UTF-8; the room is mapped only as it is written.
-    deflater.buffer = deflater.buffer || new Uint8Array()JS" + std::to_string(kMaxPartBytes) + R"JS();
-    var size = 0;
-    for (var i = 0; i < part.slices.length; i++) size += encoder.encodeInto(part.slices[i], deflater.buffer.subarray(size)).written;
     function failed() {
       // The worker and the buffer it held are gone; the next part makes new ones.
-      deflater.worker.terminate();
+      if (deflater.worker) deflater.worker.terminate();
       deflater.worker = null;
       deflater.buffer = null;
       deflater.busy = false;
       part.reject();
       deflateWaitingParts();
     }
-    deflater.worker.onmessage = function (event) {
-      var answer = event.data;
-      if (!answer || !(answer.buffer instanceof ArrayBuffer) || !(answer.deflated instanceof ArrayBuffer) ||
-          !Number.isSafeInteger(answer.size) || answer.size < 0 || answer.size > answer.deflated.byteLength) return failed();
-      deflater.buffer = new Uint8Array(answer.buffer);
-      deflater.busy = false;
-      part.resolve(new Uint8Array(answer.deflated, 0, answer.size));
-      deflateWaitingParts();
-    };
-    deflater.worker.onerror = failed;
-    deflater.worker.postMessage({ buffer: deflater.buffer.buffer, size: size }, [deflater.buffer.buffer]);
+    try {
+      deflater.worker = deflater.worker || new Worker(deflater.address);
+      // A UTF-16 unit takes at most three bytes of UTF-8; the room is mapped only as it is written.
+      deflater.buffer = deflater.buffer || new Uint8Array()JS" + std::to_string(kMaxPartBytes) + R"JS();
+      var size = 0;
+      for (var i = 0; i < part.slices.length; i++) size += encoder.encodeInto(part.slices[i], deflater.buffer.subarray(size)).written;
+      deflater.worker.onmessage = function (event) {
+        var answer = event.data;
+        if (!answer || !(answer.buffer instanceof ArrayBuffer) || !(answer.deflated instanceof ArrayBuffer) ||
+            !Number.isSafeInteger(answer.size) || answer.size < 0 || answer.size > answer.deflated.byteLength) return failed();
+        deflater.buffer = new Uint8Array(answer.buffer);
+        deflater.busy = false;
+        part.resolve(new Uint8Array(answer.deflated, 0, answer.size));
+        deflateWaitingParts();
+      };
+      deflater.worker.onerror = failed;
+      deflater.worker.postMessage({ buffer: deflater.buffer.buffer, size: size }, [deflater.buffer.buffer]);
+    } catch (error) {
+      // A worker that cannot be started fails its part instead of leaving the request waiting.
+      failed();
+    }
   }
   // The long texts in parts, each handed to a deflater as soon as it is cut and sent once it is
   // deflated (WebKit carries it while the next ones are deflated), then the line as the final
