@@ -242,9 +242,6 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
   var Worker = window.Worker;
   var objectAddress = URL.createObjectURL.bind(URL);
   var INFLATERS = Math.max(1, Math.min(4, navigator.hardwareConcurrency || 4));
-  // A long request's parts are deflated on as many workers as the machine has cores (within
-  // reason): the page waits for the last part, so the more deflate at once, the sooner it is sent.
-  var DEFLATERS = Math.max(1, Math.min(8, navigator.hardwareConcurrency || 4));
   // The answer's texts back in the places of their placeholders; a key such as "__proto__" is
   // defined, never assigned.
   function putBack(value, texts) {
@@ -556,7 +553,7 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
   function deflateWaitingParts() {
     if (deflaters.length === 0) {
       var address = objectAddress(new Blob([DEFLATER], { type: 'text/javascript' }));
-      for (var i = 0; i < DEFLATERS; i++) deflaters.push({ address: address, worker: null, buffer: null, busy: false });
+      for (var i = 0; i < INFLATERS; i++) deflaters.push({ address: address, worker: null, buffer: null, busy: false });
     }
     deflaters.forEach(function (deflater) {
       if (!deflater.busy && partsToDeflate.length > 0) deflate(deflater, partsToDeflate.shift());
