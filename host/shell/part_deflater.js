@@ -94,11 +94,15 @@ function zlibDeflate(input) {
   lastSeen.fill(0);
   var i = 0;
   var lastStart = size - 4;
-  while (i <= lastStart) {
-    var word = input[i] | (input[i + 1] << 8) | (input[i + 2] << 16) | (input[i + 3] << 24);
-    var slot = Math.imul(word, 0x9e3779b1) >>> (32 - DEFLATE_HASH_BITS);
-    var seen = lastSeen[slot] - 1;
-    lastSeen[slot] = i + 1;
+  while (i < size) {
+    // The last three bytes start no match of four: they go as literals.
+    var seen = -1;
+    if (i <= lastStart) {
+      var word = input[i] | (input[i + 1] << 8) | (input[i + 2] << 16) | (input[i + 3] << 24);
+      var slot = Math.imul(word, 0x9e3779b1) >>> (32 - DEFLATE_HASH_BITS);
+      seen = lastSeen[slot] - 1;
+      lastSeen[slot] = i + 1;
+    }
     if (seen >= 0 && i - seen <= DEFLATE_WINDOW &&
         input[seen] === input[i] && input[seen + 1] === input[i + 1] && input[seen + 2] === input[i + 2] && input[seen + 3] === input[i + 3]) {
       var length = 4;
@@ -127,15 +131,6 @@ function zlibDeflate(input) {
       held |= literalCodes[literal] << count;
       count += literalBits[literal];
     }
-    while (count >= 8) {
-      out[at++] = held;
-      held >>>= 8;
-      count -= 8;
-    }
-  }
-  for (; i < size; i++) {
-    held |= literalCodes[input[i]] << count;
-    count += literalBits[input[i]];
     while (count >= 8) {
       out[at++] = held;
       held >>>= 8;
