@@ -39,7 +39,7 @@ inline void advise_huge_pages(void* at, std::size_t size) {
 inline std::string text_with_room(std::size_t size) {
   std::string text;
   text.reserve(size);
-  if (size >= 2 * kHugePageBytes) advise_huge_pages(text.data(), text.capacity());
+  advise_huge_pages(text.data(), text.capacity());
   return text;
 }
 
