@@ -241,7 +241,8 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
   var Blob = window.Blob;
   var Worker = window.Worker;
   var objectAddress = URL.createObjectURL.bind(URL);
-  var INFLATERS = Math.max(1, Math.min(4, navigator.hardwareConcurrency || 4));
+  // How many workers inflate a large answer's pieces, and how many deflate a long request's parts.
+  var PIECE_WORKERS = Math.max(1, Math.min(4, navigator.hardwareConcurrency || 4));
   // The answer's texts back in the places of their placeholders; a key such as "__proto__" is
   // defined, never assigned.
   function putBack(value, texts) {
@@ -451,7 +452,7 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
       });
     }
     var runs = [reading];
-    for (var w = 0; w < Math.min(segments.length, INFLATERS); w++) runs.push(run(new Worker(inflaterAddress)));
+    for (var w = 0; w < Math.min(segments.length, PIECE_WORKERS); w++) runs.push(run(new Worker(inflaterAddress)));
     return Promise.all(runs).then(function () {
       var shares = sizes.map(function () { return []; });
       for (var i = 0; i < results.length; i++) {
@@ -553,7 +554,7 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
   function deflateWaitingParts() {
     if (deflaters.length === 0) {
       var address = objectAddress(new Blob([DEFLATER], { type: 'text/javascript' }));
-      for (var i = 0; i < INFLATERS; i++) deflaters.push({ address: address, worker: null, buffer: null, busy: false });
+      for (var i = 0; i < PIECE_WORKERS; i++) deflaters.push({ address: address, worker: null, buffer: null, busy: false });
     }
     deflaters.forEach(function (deflater) {
       if (!deflater.busy && partsToDeflate.length > 0) deflate(deflater, partsToDeflate.shift());
