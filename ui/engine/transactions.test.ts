@@ -81,6 +81,17 @@ describe('buildTransactions', () => {
     expect(rows.find((row) => row.id === 'recv-a')).toMatchObject({ amountMinor: 0, status: 'completed' });
   });
 
+  it('lists a debt whose stored due day is not a day, without calling it overdue', () => {
+    // A stored debt without a purchase day keeps no due day through normalisation.
+    const { dueDate: _, ...withoutDueDay } = state.dealerDebts[0];
+    const odd = [withoutDueDay, { ...state.dealerDebts[0], id: 'debt-b', dueDate: 20260701 }] as unknown as AppState['dealerDebts'];
+    const rows = buildTransactions({ ...state, dealerDebts: odd }, TODAY);
+    expect(rows.filter((row) => row.kind === 'dealer').map((row) => [row.id, row.status])).toEqual([
+      ['debt-a', 'partial'],
+      ['debt-b', 'partial'],
+    ]);
+  });
+
   it('carries a receivable certainty as the last member of its row', () => {
     const rows = buildTransactions({ ...state, receivables: [{ ...state.receivables[0], certainty: 'estimated' }] }, TODAY);
     const row = rows.find((candidate) => candidate.id === 'recv-a')!;
@@ -100,6 +111,11 @@ describe('relativeDayLabel', () => {
     ['2026-07-10', '2 gün gecikti'],
     ['2026-08-12', '31 gün kaldı'],
     ['2025-07-12', '365 gün gecikti'],
+    // Stored values that are not days have no distance to today.
+    ['2026-7-1', '—'],
+    ['yarın', '—'],
+    [undefined as unknown as string, '—'],
+    [20260712 as unknown as string, '—'],
   ])('%s is %s', (day, label) => {
     expect(relativeDayLabel(day, TODAY)).toBe(label);
   });

@@ -5,7 +5,7 @@
 
 import { daysBetween } from '../state/days';
 import { isFrozenDeep } from '../state/frozen';
-import type { AppState, Certainty, Currency, IsoDay, RecordSource } from '../state/types';
+import { ISO_DAY_PATTERN, type AppState, type Certainty, type Currency, type IsoDay, type RecordSource } from '../state/types';
 import { paidAmounts, paymentStatus, remainingMinor, sumMinor, type PaymentStatus } from './status';
 
 export type TransactionKind = 'card' | 'dealer' | 'marketplace';
@@ -182,9 +182,15 @@ export function createTransactionBuilder(): (state: AppState, today: IsoDay) => 
   return (state, today) => buildTransactions(state, today, row);
 }
 
-/** "Bugün", "Yarın", "3 gün kaldı", "2 gün gecikti": by the day alone, whatever the status. */
+const NO_DAY_LABEL = '—';
+
+/**
+ * "Bugün", "Yarın", "3 gün kaldı", "2 gün gecikti": by the day alone, whatever
+ * the status. A stored value that is not a day has no distance to today: a dash.
+ */
 export function relativeDayLabel(day: IsoDay, today: IsoDay): string {
-  const n = daysBetween(today, day);
+  const n = ISO_DAY_PATTERN.test(day) ? daysBetween(today, day) : Number.NaN;
+  if (!Number.isFinite(n)) return NO_DAY_LABEL;
   if (n === 0) return 'Bugün';
   if (n === 1) return 'Yarın';
   return n > 1 ? `${n} gün kaldı` : `${Math.abs(n)} gün gecikti`;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { firstCharacter, initialsOf, moneyText, plainRate, relativeDayText } from './figures';
+import { firstCharacter, initialsOf, plainRate } from './figures';
 
 describe('initials and first characters', () => {
   it.each([
@@ -22,19 +22,12 @@ describe('initials and first characters', () => {
   });
 });
 
-describe('figures that cannot be computed show a dash', () => {
+describe('plainRate', () => {
   it.each([
-    ['money', moneyText(Number.NaN, 'TRY')],
-    ['relative day of a text that is not a day', relativeDayText('2026-7-1', '2026-07-12')],
-    ['rate', plainRate(Number.NaN)],
-  ])('%s', (_, text) => {
-    expect(text).toBe('—');
-  });
-
-  it('keeps the figures that can be computed', () => {
-    expect(moneyText(114_500, 'TRY')).toBe('₺1.145,00');
-    expect(relativeDayText('2026-07-10', '2026-07-12')).toBe('2 gün gecikti');
-    expect(plainRate(4145)).toBe('41.45');
-    expect(plainRate(3000)).toBe('30.00');
+    [4145, '41.45'],
+    [3000, '30.00'],
+    [Number.NaN, '—'],
+  ])('writes %d as %j', (rate, text) => {
+    expect(plainRate(rate)).toBe(text);
   });
 });

@@ -1,12 +1,10 @@
-// Small figures every record page shows. A page draws what it can of an odd
-// stored record: a figure that cannot be computed (a missing exchange rate, a
-// text that is not a day) shows a dash instead of "NaN" or a made-up value.
+// Small figures the record pages share: today's rates, a rate as typed, and
+// the initials of a name. An unusable rate or name gives a dash or nothing,
+// never "NaN" or a failure that takes the page down.
 
-import { formatMoney, relativeDayLabel, type RateTable } from '../engine';
-import { daysBetween } from '../state/days';
-import { ISO_DAY_PATTERN, type AppState, type Currency, type ForeignCurrency, type IsoDay } from '../state/types';
-
-export const NO_FIGURE = '—';
+import type { RateTable } from '../engine';
+import { NO_FIGURE } from '../shell/figureText';
+import type { AppState, ForeignCurrency } from '../state/types';
 
 function rateOf(state: AppState, currency: ForeignCurrency): number {
   const rate: unknown = state.exchangeRates?.[currency]?.minorRate;
@@ -16,16 +14,6 @@ function rateOf(state: AppState, currency: ForeignCurrency): number {
 /** Today's manual rates; a missing or unusable rate is NaN, so every figure it touches shows a dash. */
 export function rateTableOf(state: AppState): RateTable {
   return { USD: rateOf(state, 'USD'), EUR: rateOf(state, 'EUR') };
-}
-
-export function moneyText(amountMinor: number, currency: Currency): string {
-  return Number.isFinite(amountMinor) ? formatMoney(amountMinor, currency) : NO_FIGURE;
-}
-
-/** "Bugün", "3 gün kaldı", …, or a dash when either text is not a day. */
-export function relativeDayText(day: IsoDay, today: IsoDay): string {
-  const isDay = ISO_DAY_PATTERN.test(day) && Number.isFinite(daysBetween(today, day));
-  return isDay ? relativeDayLabel(day, today) : NO_FIGURE;
 }
 
 /** A rate as plain text with a decimal point, as typed on the settings page: 4145 gives "41.45". */

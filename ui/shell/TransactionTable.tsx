@@ -1,8 +1,8 @@
 import { Building2, Check, CreditCard, Store } from 'lucide-react';
 import { memo } from 'react';
-import { formatMoney, relativeDayLabel, type Transaction, type TransactionKind } from '../engine';
-import { formatDay } from '../state/days';
+import { relativeDayLabel, type Transaction, type TransactionKind } from '../engine';
 import type { IsoDay } from '../state/types';
+import { dayText, moneyText, NO_FIGURE } from './figureText';
 import { singleClick } from './singleClick';
 import { StatusBadge } from './StatusBadge';
 import { useAllRows } from './useAllRows';
@@ -27,11 +27,12 @@ const TransactionRow = memo(function TransactionRow({
   markComplete,
 }: { row: Transaction } & Omit<TransactionTableProps, 'transactions'>) {
   const incoming = row.direction === 'in';
+  const amount = moneyText(row.amountMinor, row.currency);
   return (
     <tr>
       <td>
         <strong className={row.status === 'overdue' ? 'danger-text' : undefined}>{relativeDayLabel(row.date, today)}</strong>
-        <span>{formatDay(row.date, { day: '2-digit', month: 'short' })}</span>
+        <span>{dayText(row.date, { day: '2-digit', month: 'short' })}</span>
       </td>
       <td>
         <div>
@@ -53,8 +54,8 @@ const TransactionRow = memo(function TransactionRow({
       </td>
       <td className="numeric">
         <strong className={incoming ? 'income-text' : undefined}>
-          {incoming ? '+' : '−'}
-          {formatMoney(row.amountMinor, row.currency)}
+          {/* An amount that cannot be read has no direction to show either. */}
+          {amount === NO_FIGURE ? amount : (incoming ? '+' : '−') + amount}
         </strong>
       </td>
       <td>

@@ -17,9 +17,11 @@ const EMPTY_HOLIDAYS: ReadonlySet<string> = new Set();
  * The UTC midnight of the day, in milliseconds. Out-of-range months and days
  * carry over (2026-02-30 is 2026-03-02, month 13 is January of the next
  * year). setUTCFullYear, not Date.UTC, which would read years 0 to 99 as
- * 1900 to 1999. NaN when a piece is not a number.
+ * 1900 to 1999. NaN when a piece is not a number, or the day not a text.
  */
 export function parseIsoDay(day: IsoDay): number {
+  // A stored record may hold anything where a day belongs (a number, nothing at all).
+  if (typeof day !== 'string') return Number.NaN;
   const [year, month, dayOfMonth] = day.split('-').map(Number);
   // Called for every row on every drawing: no Date object where Date.UTC reads the year right.
   if (year >= 100) return Date.UTC(year, month - 1, dayOfMonth);

@@ -1,10 +1,9 @@
 import { Receipt } from 'lucide-react';
 import { memo, type ReactNode } from 'react';
-import { DUE_DATE_LABEL } from '../../engine';
-import { formatDay } from '../../state/days';
+import { DUE_DATE_LABEL, relativeDayLabel } from '../../engine';
 import type { CreditCard } from '../../state/types';
+import { dayText, moneyText, NO_FIGURE } from '../../shell/figureText';
 import { StatusBadge } from '../../shell/StatusBadge';
-import { moneyText, NO_FIGURE, relativeDayText } from '../figures';
 import { RecordActions, type Manage } from '../RecordActions';
 import { usagePercent, type CardFigures, type StatementFigures } from './cardFigures';
 import { CardVisual } from './CardVisual';
@@ -79,8 +78,8 @@ export const CardTile = memo(function CardTile({ figures, today, manage }: { fig
           </div>
           <div>
             <span>{DUE_DATE_LABEL}</span>
-            <strong>{relativeDayText(current.statement.dueDate, today)}</strong>
-            <small>{formatDay(current.statement.dueDate)}</small>
+            <strong>{relativeDayLabel(current.statement.dueDate, today)}</strong>
+            <small>{dayText(current.statement.dueDate)}</small>
           </div>
         </div>
         <Usage card={card} current={current} />

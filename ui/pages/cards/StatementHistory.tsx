@@ -1,9 +1,8 @@
 import { useState } from 'react';
 import { DUE_DATE_LABEL } from '../../engine';
-import { formatDay } from '../../state/days';
 import type { CreditCard } from '../../state/types';
+import { dayText, moneyText } from '../../shell/figureText';
 import { StatusBadge } from '../../shell/StatusBadge';
-import { moneyText } from '../figures';
 import { StatementActions, type Manage } from '../RecordActions';
 import type { StatementFigures } from './cardFigures';
 
@@ -15,12 +14,12 @@ interface StatementHistoryProps {
 
 function HistoryRow({ card, figures, manage }: { card: CreditCard; figures: StatementFigures; manage: Manage }) {
   const { statement } = figures;
-  const period = formatDay(statement.statementDate, { month: 'long', year: 'numeric' });
+  const period = dayText(statement.statementDate, { month: 'long', year: 'numeric' });
   return (
     <div className="statement-history-row">
       <div>
         <strong>{period}</strong>
-        <span>{`${DUE_DATE_LABEL} ${formatDay(statement.dueDate)}`}</span>
+        <span>{`${DUE_DATE_LABEL} ${dayText(statement.dueDate)}`}</span>
       </div>
       <StatusBadge status={figures.status} />
       <div className="statement-history-amount">

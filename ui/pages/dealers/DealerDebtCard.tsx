@@ -1,9 +1,10 @@
 import { CalendarClock } from 'lucide-react';
 import { memo } from 'react';
-import { formatDay } from '../../state/days';
+import { relativeDayLabel } from '../../engine';
 import type { IsoDay } from '../../state/types';
+import { dayText, moneyText } from '../../shell/figureText';
 import { StatusBadge } from '../../shell/StatusBadge';
-import { initialsOf, moneyText, plainRate, relativeDayText } from '../figures';
+import { initialsOf, plainRate } from '../figures';
 import { RecordActions, type Manage } from '../RecordActions';
 import { differenceLine, fxModifier, type DebtFigures, type ForeignFigures } from './dealerFigures';
 
@@ -41,12 +42,12 @@ export const DealerDebtCard = memo(function DealerDebtCard({ figures, today, man
         <div className="dealer-debt-meta">
           <div>
             <span>Alım</span>
-            <strong>{formatDay(debt.debtDate)}</strong>
+            <strong>{dayText(debt.debtDate)}</strong>
           </div>
           <div>
             <span>{`Vade · ${debt.termDays} gün`}</span>
-            <strong>{relativeDayText(debt.dueDate, today)}</strong>
-            <small>{formatDay(debt.dueDate)}</small>
+            <strong>{relativeDayLabel(debt.dueDate, today)}</strong>
+            <small>{dayText(debt.dueDate)}</small>
           </div>
           <div>
             <span>Durum</span>

@@ -1,5 +1,5 @@
 import { CalendarClock } from 'lucide-react';
-import { moneyText } from '../figures';
+import { moneyText } from '../../shell/figureText';
 import { fxModifier, signOf, type FxTotals } from './dealerFigures';
 
 function differenceCaption(differenceMinor: number): string {

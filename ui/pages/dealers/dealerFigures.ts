@@ -13,7 +13,7 @@ import {
   type RateTable,
 } from '../../engine';
 import type { AppState, Dealer, DealerDebt, IsoDay } from '../../state/types';
-import { moneyText } from '../figures';
+import { moneyText } from '../../shell/figureText';
 
 export interface ForeignFigures extends FxDifference {
   entryRateMinor: number;

@@ -1,5 +1,6 @@
 import { WEEKDAY_NAMES } from '../../engine';
-import { firstCharacter, moneyText, NO_FIGURE } from '../figures';
+import { moneyText, NO_FIGURE } from '../../shell/figureText';
+import { firstCharacter } from '../figures';
 import { shiftLabel, type MarketFigures } from './marketFigures';
 
 /** A marketplace with its payout rule and what is still expected from it; it has no actions of its own. */

@@ -1,4 +1,4 @@
-import { moneyText } from '../figures';
+import { moneyText } from '../../shell/figureText';
 import type { OrderInsights } from './marketFigures';
 
 /** Figures over every imported order, whatever became of their receivables. */

@@ -1,10 +1,11 @@
 import { memo } from 'react';
-import { formatDay } from '../../state/days';
+import { relativeDayLabel } from '../../engine';
 import type { IsoDay } from '../../state/types';
 import { Eyebrow } from '../../shell/Eyebrow';
+import { dayText, moneyText } from '../../shell/figureText';
 import { StatusBadge } from '../../shell/StatusBadge';
 import { useAllRows } from '../../shell/useAllRows';
-import { firstCharacter, moneyText, relativeDayText } from '../figures';
+import { firstCharacter } from '../figures';
 import { RecordActions, type Manage } from '../RecordActions';
 import type { LedgerRow } from './marketFigures';
 
@@ -20,8 +21,8 @@ const LedgerEntry = memo(function LedgerEntry({ row, today, manage }: { row: Led
       </div>
       <div>
         <span>Beklenen tarih</span>
-        <strong>{relativeDayText(receivable.expectedDate, today)}</strong>
-        <small>{formatDay(receivable.expectedDate)}</small>
+        <strong>{relativeDayLabel(receivable.expectedDate, today)}</strong>
+        <small>{dayText(receivable.expectedDate)}</small>
       </div>
       <StatusBadge status={row.status} />
       <div className="record-ledger-amount">

@@ -4,10 +4,9 @@
 // cost ten thousand steps, not one scan per marketplace.
 
 import { paymentStatus, remainingMinor, toTryMinor, type PaymentStatus, type RateTable } from '../../engine';
-import { formatDay } from '../../state/days';
 import type { AppState, IsoDay, Marketplace, Receivable, ShiftStrategy } from '../../state/types';
 import { SHIFT_STRATEGY_OPTIONS } from '../../shell/drawer';
-import { NO_FIGURE } from '../figures';
+import { dayText, NO_FIGURE } from '../../shell/figureText';
 
 export interface OrderInsights {
   count: number;
@@ -36,10 +35,12 @@ export function orderInsights(state: AppState): OrderInsights {
   const averageMinor = count === 0 ? 0 : Math.floor(totalMinor / count + 0.5);
   let last: string | undefined;
   for (const batch of state.importBatches) {
-    // Strictly greater, so that among equal timestamps the first stored wins.
-    if (last === undefined || batch.importedAt > last) last = batch.importedAt;
+    const importedAt: unknown = batch.importedAt;
+    // Strictly greater, so that among equal timestamps the first stored wins. A
+    // batch without a timestamp text cannot say when it came.
+    if (typeof importedAt === 'string' && (last === undefined || importedAt > last)) last = importedAt;
   }
-  return { count, totalMinor, averageMinor, lastImportDay: last === undefined ? NO_FIGURE : formatDay(last.slice(0, 10)) };
+  return { count, totalMinor, averageMinor, lastImportDay: last === undefined ? NO_FIGURE : dayText(last.slice(0, 10)) };
 }
 
 /** Each marketplace, active or not, with the TRY value still expected from it and its number of payouts. */
