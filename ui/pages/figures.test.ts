@@ -12,13 +12,24 @@ describe('initials and first characters', () => {
     // A letter outside the basic plane is two UTF-16 units; it must stay whole.
     ['𝐀lfa 𝐁eta', '𝐀𝐁'],
     ['😀 Market', '😀M'],
+    // A letter with a combining mark, a flag and a joined emoji are each one character.
+    ['I\u0307zmir Ticaret', 'I\u0307T'],
+    ['🇹🇷 Tedarik', '🇹🇷T'],
+    ['👨‍👩‍👧 Aile Market', '👨‍👩‍👧A'],
+    [undefined, ''],
+    [42, ''],
   ])('%j gives %j', (name, initials) => {
     expect(initialsOf(name)).toBe(initials);
   });
 
-  it('takes a whole character from the front of a name', () => {
-    expect(firstCharacter('𝐓rendyol')).toBe('𝐓');
-    expect(firstCharacter('')).toBe('');
+  it.each([
+    ['𝐓rendyol', '𝐓'],
+    ['🇹🇷 Pazar', '🇹🇷'],
+    ['I\u0307kinci El', 'I\u0307'],
+    ['', ''],
+    [undefined, ''],
+  ])('the first character of %j is %j, whole', (name, first) => {
+    expect(firstCharacter(name)).toBe(first);
   });
 });
 
