@@ -198,11 +198,23 @@ describe('a card with several statements', () => {
 
   const bonus = () => session.page.locator('.entity-card', { hasText: 'Bonus' });
   const marker = () => bonus().locator('summary').evaluate((summary) => getComputedStyle(summary, '::after').content);
+  /** Where the summary's count sits: spread across, it keeps as much room from the title as from the sign. */
+  const countRoom = () =>
+    bonus().locator('summary').evaluate((summary) => {
+      const title = document.createRange();
+      title.selectNodeContents(summary.firstChild!);
+      const count = summary.querySelector('span')!.getBoundingClientRect();
+      const sign = parseFloat(getComputedStyle(summary, '::after').width);
+      const fromTitle = count.left - title.getBoundingClientRect().right;
+      const toSign = summary.getBoundingClientRect().right - sign - count.right;
+      return Math.abs(fromTitle - toSign) < 2 && fromTitle > 12;
+    });
 
   it('folds the older statements under the current one and lists them newest first when opened', async () => {
     expect(await bonus().locator('.card-figures strong').first().innerText()).toBe('₺21.280,00');
     expect(await text('.entity-card:nth-child(2) summary')).toBe('Dönem geçmişi 2 eski ekstre');
     expect(await marker()).toBe('"+"');
+    expect(await countRoom()).toBe(true);
     expect(await bonus().locator('.statement-history-row').count()).toBe(0);
 
     await bonus().locator('summary').click();
