@@ -258,6 +258,10 @@ describe('a card with several statements', () => {
     expect(await tile.getAttribute('class')).toBe('entity-card card-entity card-entity--empty');
     expect(await tile.locator('.card-visual small').innerText()).toBe('Kart numarası eklenmedi');
     expect(await tile.locator('.entity-title').innerText()).toBe('QNB\nCardFinans\nPasif');
+    // The tag looks like every other tag (.59rem), not like the bank's name above the title (.61rem).
+    expect(await tile.locator('.entity-title .source-tag').evaluate((tag) => getComputedStyle(tag).fontSize)).toBe(
+      await tile.evaluate(() => `${0.59 * parseFloat(getComputedStyle(document.documentElement).fontSize)}px`),
+    );
     expect(await tile.locator('.card-empty-period').innerText()).toBe(
       'Ekstre bekleniyor\nYeni kayıt menüsünden ilk kart dönemini ekleyin.',
     );
