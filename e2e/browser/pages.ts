@@ -24,6 +24,23 @@ export function emptyBusiness(): AppState {
   };
 }
 
+/**
+ * `state` with two imported orders of ₺5,00 and ₺5,01 from two imports, the
+ * later one on 9 July 2026 (UTC), and nothing else changed.
+ */
+export function withImportedOrders(state: AppState): AppState {
+  const order = (id: string, amountMinor: number, importBatchId: string) => ({
+    id, externalRef: id, marketplaceId: 'market-n11', marketplaceKey: 'n11', amountMinor,
+    baseDate: '2026-07-01', expectedDate: '2026-07-16', importBatchId, sourceRow: 2,
+  });
+  const batch = (id: string, importedAt: string) => ({ id, fileName: `${id}.xlsx`, importedAt, orderCount: 1, totalMinor: 500 });
+  return {
+    ...state,
+    importedOrders: [order('order-a', 500, 'batch-early'), order('order-b', 501, 'batch-late')],
+    importBatches: [batch('batch-late', '2026-07-09T21:30:00.000Z'), batch('batch-early', '2026-07-01T08:00:00.000Z')],
+  };
+}
+
 /** Stores `state` before the interface loads, then opens it and waits for the dashboard. */
 export async function openBusiness(page: Page, origin: string, state: AppState): Promise<void> {
   await page.addInitScript(([key, text]) => localStorage.setItem(key, text), [STORAGE_KEY, JSON.stringify(state)] as const);

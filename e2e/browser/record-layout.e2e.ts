@@ -4,7 +4,7 @@
 import type { Page } from 'playwright-core';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { newSession, withServedBrowser } from './harness';
-import { demoBusiness, emptyBusiness, openBusiness, showPage } from './pages';
+import { demoBusiness, emptyBusiness, openBusiness, showPage, withImportedOrders } from './pages';
 
 const served = withServedBrowser();
 let page: Page;
@@ -12,7 +12,7 @@ let empty: Page;
 
 beforeAll(async () => {
   ({ page } = await newSession(served.browser));
-  await openBusiness(page, served.origin, demoBusiness());
+  await openBusiness(page, served.origin, withImportedOrders(demoBusiness()));
   ({ page: empty } = await newSession(served.browser));
   await openBusiness(empty, served.origin, emptyBusiness());
 });
@@ -47,6 +47,8 @@ interface MarketLayout {
   ledgerHidden: string[];
   actionsColumn: string;
   noteWraps: string;
+  /** The order figures' columns, then which cells have a rule at their right and which one below. */
+  insights: [number, string, string];
   overflow: boolean;
 }
 
@@ -88,6 +90,11 @@ const readMarkets = () =>
         .map((cell) => cell.className || cell.firstElementChild!.textContent!),
       actionsColumn: style('.record-ledger-row .record-actions').gridColumnStart,
       noteWraps: style('.excel-note').flexWrap,
+      insights: [
+        columns('.order-insights'),
+        [...document.querySelectorAll('.order-insights > div')].map((cell) => getComputedStyle(cell).borderRightWidth === '1px' ? 'R' : '-').join(''),
+        [...document.querySelectorAll('.order-insights > div')].map((cell) => getComputedStyle(cell).borderBottomWidth === '1px' ? 'B' : '-').join(''),
+      ],
       overflow: document.documentElement.scrollWidth > window.innerWidth,
     };
   });
@@ -135,6 +142,7 @@ describe.each([
           : [],
       actionsColumn: smallest ? '2' : 'auto',
       noteWraps: smallest ? 'wrap' : 'nowrap',
+      insights: narrow ? [2, 'R-R-', 'BB--'] : [4, 'RRR-', '----'],
       overflow: false,
     });
   });

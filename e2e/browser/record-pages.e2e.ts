@@ -9,7 +9,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { AppState, CardStatement } from '../../ui/state/types';
 import { storedText, withSessionPerTest } from './harness';
-import { demoBusiness, emptyBusiness, openBusiness, rowsOf, showPage } from './pages';
+import { demoBusiness, emptyBusiness, openBusiness, rowsOf, showPage, withImportedOrders } from './pages';
 
 const session = withSessionPerTest();
 
@@ -268,6 +268,56 @@ describe('a card with several statements', () => {
     expect(await tile.locator('.record-actions button').evaluateAll((buttons) => buttons.map((b) => b.getAttribute('aria-label')))).toEqual([
       'CardFinans kaydını düzenle',
       'CardFinans kaydını sil',
+    ]);
+  });
+});
+
+describe('marketplaces with imported orders and payouts in two currencies', () => {
+  function withPayouts(): AppState {
+    const state = withImportedOrders(demoBusiness());
+    const [n11, ...others] = state.receivables;
+    state.marketplaces.push({
+      id: 'market-pazarama', name: 'Pazarama', active: false, paymentWeekday: 1, waitingDays: 10,
+      shiftStrategy: 'next-monday', origin: 'user',
+    });
+    state.receivables = [
+      { ...n11, amountMinor: 100_000, collectedMinor: 40_000, collections: [{ id: 'c-1', date: '2026-07-10', amountMinor: 40_000 }] },
+      { ...n11, id: 'recv-usd', amountMinor: 10_000, currency: 'USD', certainty: 'estimated', source: 'excel', description: 'Dolar hakedişi' },
+      { ...n11, id: 'recv-pazarama', marketplaceId: 'market-pazarama', amountMinor: 50_000, description: 'Pasif pazaryerinden' },
+      ...others,
+    ];
+    return state;
+  }
+
+  beforeEach(() => openBusiness(session.page, session.origin, withPayouts()));
+
+  it('sums what each marketplace still owes in lira, counts every payout and shows the orders’ figures', async () => {
+    await showPage(session.page, 'Pazaryerleri');
+    expect(await rowsOf(session.page, '.order-insights')).toEqual([
+      ['AKTARILAN SİPARİŞ 2', 'ORTALAMA SİPARİŞ ₺5,01', 'TOPLAM BEKLENEN ₺10,01', 'SON AKTARIM 09 Tem 2026'],
+    ]);
+    // N11: ₺600,00 still open in lira and $100,00 at 41,45.
+    expect(await rowsOf(session.page, '.market-row', '.market-logo, .market-row > div:nth-child(2), dl > div, .market-total')).toEqual([
+      ['T', 'PAZARYERİ Trendyol', 'Ödeme günü Salı', 'Bekleme 7 gün', 'Kaydırma Sonraki iş günü', 'Beklenen ₺38.420,00 1 hakediş'],
+      ['N', 'PAZARYERİ N11', 'Ödeme günü Perşembe', 'Bekleme 7 gün', 'Kaydırma Sonraki hafta', 'Beklenen ₺4.745,00 2 hakediş'],
+      ['H', 'PAZARYERİ Hepsiburada', 'Ödeme günü Çarşamba', 'Bekleme 14 gün', 'Kaydırma Sonraki iş günü', 'Beklenen ₺17.940,00 1 hakediş'],
+      ['P', 'PAZARYERİ Pazarama', 'Ödeme günü Pazartesi', 'Bekleme 10 gün', 'Kaydırma Sonraki pazartesiye taşı', 'Beklenen ₺500,00 1 hakediş'],
+    ]);
+    expect(await rowsOf(session.page, '.record-ledger-row', ':scope > :not(.record-actions)')).toEqual([
+      ['N', 'N11 27. hafta hakedişi', 'Beklenen tarih Bugün 12 Tem 2026', 'Kısmen ödendi', 'Kalan tahsilat ₺600,00 Kesinleşti'],
+      ['N', 'N11 Dolar hakedişi', 'Beklenen tarih Bugün 12 Tem 2026', 'Bekliyor', 'Kalan tahsilat $100,00 Tahmini tarih'],
+      ['P', 'Pazarama Pasif pazaryerinden', 'Beklenen tarih Bugün 12 Tem 2026', 'Bekliyor', 'Kalan tahsilat ₺500,00 Kesinleşti'],
+      ['T', 'Trendyol 28. hafta hakedişi', 'Beklenen tarih 3 gün kaldı 15 Tem 2026', 'Bekliyor', 'Kalan tahsilat ₺38.420,00 Kesinleşti'],
+      ['H', 'Hepsiburada Haziran sonu hakedişi', 'Beklenen tarih 10 gün kaldı 22 Tem 2026', 'Bekliyor', 'Kalan tahsilat ₺17.940,00 Kesinleşti'],
+    ]);
+  });
+
+  it('leaves the inactive marketplace’s payout out of the calendar only', async () => {
+    await showPage(session.page, 'Ödeme Takvimi');
+    const items = await rowsOf(session.page, '[data-tour="calendar"] tbody tr', 'td:nth-child(2)');
+    expect(items.flat().filter((item) => item.startsWith('N11') || item.startsWith('Pazarama'))).toEqual([
+      'N11 27. hafta hakedişi',
+      'N11 Dolar hakedişi',
     ]);
   });
 });
