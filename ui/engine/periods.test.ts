@@ -43,6 +43,11 @@ describe('isInPeriod', () => {
     ['2026-06-11', custom('2026-06-12', '2026-06-10'), false],
     ['2026-06-12', custom('', '2026-06-20'), false],
     ['2026-06-12', custom('2026-06-01', ''), false],
+    // A stored value that is not a day lies in no period.
+    ...[{ kind: 'today' }, week, month, custom('2026-06-01', '2026-06-30')].flatMap((period): [string, Period, boolean][] => [
+      [undefined as unknown as string, period as Period, false],
+      [20260610 as unknown as string, period as Period, false],
+    ]),
   ])('%s in %j: %s', (day, period, inside) => {
     expect(isInPeriod(day, TODAY, period)).toBe(inside);
   });

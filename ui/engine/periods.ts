@@ -34,7 +34,8 @@ function periodTest(today: IsoDay, period: Period): (day: IsoDay) => boolean {
     }
     case 'month': {
       const month = today.slice(0, 7);
-      return (day) => day.slice(0, 7) === month;
+      // A stored record may hold something other than a text where its day belongs.
+      return (day) => typeof day === 'string' && day.slice(0, 7) === month;
     }
     default:
       // An empty or reversed range holds no day.
