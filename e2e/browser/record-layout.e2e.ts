@@ -3,6 +3,7 @@
 // demo business's pages.
 import type { Page } from 'playwright-core';
 import { beforeAll, describe, expect, it } from 'vitest';
+import type { AppState } from '../../ui/state/types';
 import { newSession, withServedBrowser } from './harness';
 import { demoBusiness, emptyBusiness, openBusiness, showPage, withImportedOrders } from './pages';
 
@@ -12,10 +13,17 @@ let empty: Page;
 
 beforeAll(async () => {
   ({ page } = await newSession(served.browser));
-  await openBusiness(page, served.origin, withImportedOrders(demoBusiness()));
+  await openBusiness(page, served.origin, withHistory(withImportedOrders(demoBusiness())));
   ({ page: empty } = await newSession(served.browser));
   await openBusiness(empty, served.origin, emptyBusiness());
 });
+
+/** `state` with an older statement of its Bonus card, so that its tile has a history. */
+function withHistory(state: AppState): AppState {
+  const [current] = state.statements.filter((statement) => statement.cardId === 'card-bonus');
+  const older = { ...current, id: 'stmt-bonus-may', statementDate: '2026-05-04', dueDate: '2026-05-14', payments: [] };
+  return { ...state, statements: [...state.statements, older] };
+}
 
 /** Settles the page's animations, then hands `read` the page's document. */
 function settled<T>(target: Page, read: () => T): Promise<T> {
@@ -27,6 +35,8 @@ function settled<T>(target: Page, read: () => T): Promise<T> {
 
 interface CardLayout {
   pictureWidth: number;
+  /** Whether each button of the opened statement history lies inside its tile, which clips. */
+  historyInside: boolean;
   tileColumns: number;
   gridColumns: number;
   overflow: boolean;
@@ -57,6 +67,11 @@ const readCards = () =>
     const columns = (selector: string) => getComputedStyle(document.querySelector(selector)!).gridTemplateColumns.split(' ').length;
     return {
       pictureWidth: Math.round(document.querySelector('.card-visual')!.getBoundingClientRect().width),
+      historyInside: [...document.querySelectorAll('.statement-actions button')].every((button) => {
+        const tile = button.closest('.entity-card')!.getBoundingClientRect();
+        const { left, right } = button.getBoundingClientRect();
+        return left >= tile.left && right <= tile.right;
+      }),
       tileColumns: columns('.card-entity'),
       gridColumns: columns('.entity-grid'),
       overflow: document.documentElement.scrollWidth > window.innerWidth,
@@ -100,10 +115,10 @@ const readMarkets = () =>
   });
 
 describe.each([
-  [1121, { pictureWidth: 145, tileColumns: 2, gridColumns: 2, overflow: false }],
-  [1120, { pictureWidth: 120, tileColumns: 2, gridColumns: 2, overflow: false }],
-  [820, { pictureWidth: 120, tileColumns: 2, gridColumns: 1, overflow: false }],
-  [520, { pictureWidth: 482, tileColumns: 1, gridColumns: 1, overflow: false }],
+  [1121, { pictureWidth: 145, historyInside: true, tileColumns: 2, gridColumns: 2, overflow: false }],
+  [1120, { pictureWidth: 120, historyInside: true, tileColumns: 2, gridColumns: 2, overflow: false }],
+  [820, { pictureWidth: 120, historyInside: true, tileColumns: 2, gridColumns: 1, overflow: false }],
+  [520, { pictureWidth: 482, historyInside: true, tileColumns: 1, gridColumns: 1, overflow: false }],
 ] as const)('at %i pixels', (width, cards) => {
   const narrow = width <= 820;
   const smallest = width <= 520;
@@ -115,6 +130,9 @@ describe.each([
 
   it('lays out the card tiles', async () => {
     await showPage(page, 'Kredi Kartları');
+    const history = page.locator('.statement-history summary');
+    if (!(await page.locator('.statement-history[open]').count())) await history.click();
+    await page.locator('.statement-actions').waitFor();
     expect(await readCards()).toEqual(cards);
   });
 

@@ -224,6 +224,16 @@ describe('a card with several statements', () => {
       ['Haziran 2026 Son ödeme tarihi 14 Haz 2026', 'Tamamlandı', 'Kalan ₺0,00'],
       ['Mayıs 2026 Son ödeme tarihi 14 May 2026', 'Gecikti', 'Kalan ₺10.000,00'],
     ]);
+    // The tile clips what overflows it: every button of the history must lie inside it, within the pointer's reach.
+    expect(
+      await bonus().evaluate((tile) => {
+        const box = tile.getBoundingClientRect();
+        return [...tile.querySelectorAll('.statement-actions button')].filter((button) => {
+          const { left, right } = button.getBoundingClientRect();
+          return left < box.left || right > box.right;
+        }).length;
+      }),
+    ).toBe(0);
     expect(await labels('.statement-history-row:last-child .statement-actions button')).toEqual([
       'Bonus Mayıs 2026 dönemini düzenle',
       'Bonus Mayıs 2026 dönemi için ödeme ekle',
