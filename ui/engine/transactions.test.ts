@@ -92,6 +92,13 @@ describe('buildTransactions', () => {
     ]);
   });
 
+  it('keeps the other rows in day order around a record whose day is not a text, which comes last', () => {
+    const dueDays = ['2026-07-10', undefined, '2026-07-01', '2026-07-05', '2026-07-15', '2026-07-20'];
+    const dealerDebts = dueDays.map((dueDate, i) => ({ ...state.dealerDebts[0], id: `debt-${i}`, dueDate })) as AppState['dealerDebts'];
+    const rows = buildTransactions({ ...state, statements: [], receivables: [], dealerDebts }, TODAY);
+    expect(rows.map((row) => row.date)).toEqual(['2026-07-01', '2026-07-05', '2026-07-10', '2026-07-15', '2026-07-20', undefined]);
+  });
+
   it('carries a receivable certainty as the last member of its row', () => {
     const rows = buildTransactions({ ...state, receivables: [{ ...state.receivables[0], certainty: 'estimated' }] }, TODAY);
     const row = rows.find((candidate) => candidate.id === 'recv-a')!;

@@ -131,9 +131,20 @@ function receivableRow(receivable: Receivable, marketplace: AppState['marketplac
   return row;
 }
 
+/**
+ * Where a row sorts: its day text, or, for a stored value that is not a text,
+ * a place after every day. Left as it is, such a value would compare equal to
+ * every day and could carry the rows around it out of their order.
+ */
+function sortKey(day: IsoDay): string {
+  return typeof day === 'string' ? day : '\uffff';
+}
+
 /** Ascending by day text, which for day texts is the order of the dates. */
 export function compareByDate(a: { date: IsoDay }, b: { date: IsoDay }): number {
-  return a.date < b.date ? -1 : a.date > b.date ? 1 : 0;
+  const x = sortKey(a.date);
+  const y = sortKey(b.date);
+  return x < y ? -1 : x > y ? 1 : 0;
 }
 
 /**
