@@ -48,6 +48,14 @@ describe('cardFigures', () => {
     expect(b.older).toEqual([]);
   });
 
+  it('keeps the newest statement current around one whose day is not a text, which goes last', () => {
+    const days = ['2026-05-01', undefined, '2026-07-01', '2026-06-01', '2026-04-01'];
+    const stored = days.map((day, i) => statement(`s-${i}`, 'a', day as string));
+    const [only] = cardFigures([card('a')], stored, '2026-07-12');
+    expect(only.current?.statement.statementDate).toBe('2026-07-01');
+    expect(only.older.map((row) => row.statement.statementDate)).toEqual(['2026-06-01', '2026-05-01', '2026-04-01', undefined]);
+  });
+
   it('gives a card without statements no current statement', () => {
     const [only] = cardFigures([card('a')], [], '2026-07-12');
     expect(only.current).toBeUndefined();

@@ -21,9 +21,20 @@ export interface CardFigures {
   older: StatementFigures[];
 }
 
+/**
+ * Where a statement sorts: its day text, or, for a stored value that is not a
+ * text, a place after every day (the empty text). Left as it is, such a value
+ * would compare equal to every day and could carry the others out of order.
+ */
+function sortKey(day: IsoDay): string {
+  return typeof day === 'string' ? day : '';
+}
+
 /** Newest statement day first; statements of one day keep their stored order (the sort is stable). */
 function newestFirst(a: CardStatement, b: CardStatement): number {
-  return a.statementDate < b.statementDate ? 1 : a.statementDate > b.statementDate ? -1 : 0;
+  const x = sortKey(a.statementDate);
+  const y = sortKey(b.statementDate);
+  return x < y ? 1 : x > y ? -1 : 0;
 }
 
 function statementFigures(statement: CardStatement, today: IsoDay): StatementFigures {
