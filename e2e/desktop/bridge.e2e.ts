@@ -119,6 +119,32 @@ describe('invoke bridge', () => {
     });
   });
 
+  it('carries each of several long texts in a row exactly, parts it sent before and changed ones alike', async () => {
+    const result = await host.run<string[]>(`
+      const bridge = window.__PELVAR_BRIDGE__;
+      const select = (pieces) => bridge.invoke('plugin:sql|select', { db: 'sqlite:pelvar.db', query: 'SELECT $1 AS t', values: [bridge.longText(pieces)] })
+        .then(([row]) => row.t === pieces.join('') ? 'same' : 'changed: ' + row.t.length, (reason) => String(reason));
+      // Numbered records over several parts, as a stored year of orders: a part sent again where
+      // its text changed, or cut at other places, cannot go unseen.
+      const orders = Array.from({ length: 450000 }, (_, i) => '{"no":' + i + ',"ad":"Öz Ğüneş"}').join(',');
+      const changed = orders.slice(0, 6 * 2 ** 20) + 'X' + orders.slice(6 * 2 ** 20 + 1);
+      const sends = [
+        ['{"a":', orders, '}'],
+        ['{"a":', orders, '}'],
+        // The same length, one character changed inside the second part.
+        ['{"a":', changed, '}'],
+        // Pieces before the long one that grow: its parts are the same, the first part is not.
+        ['{"b":"' + 'ş'.repeat(3000) + '","a":', orders, '}'],
+        ['{"b":"' + 'ş'.repeat(3001) + '","a":', orders, ',"c":"😀"}'],
+        // The long text as one piece with the short ones: cut at other places.
+        ['{"a":' + orders + '}'],
+      ];
+      const results = [];
+      for (const pieces of sends) results.push(await select(pieces));
+      return results;`);
+    expect(result).toEqual(Array(6).fill('same'));
+  });
+
   it('refuses hostile or unreadable arguments with a clear text and keeps answering', async () => {
     const db = 'sqlite:pelvar.db';
     const answers = await host.run<Record<string, unknown>>(

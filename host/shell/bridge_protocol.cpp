@@ -541,7 +541,9 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
   // mapped costs the page a fraction of what a fresh body does.
   var DEFLATER = )JS" + dump(std::string(kPartDeflaterScript)) + R"JS( + 'onmessage = function (event) {' +
     ' var deflated = zlibDeflate(new Uint8Array(event.data.buffer, 0, event.data.size));' +
-    ' postMessage({ buffer: event.data.buffer, deflated: deflated.buffer, size: deflated.size }, [event.data.buffer, deflated.buffer]);' +
+    // The part in room of its own size: the page may keep it for the next request.
+    ' var bytes = new Uint8Array(deflated.buffer, 0, deflated.size).slice();' +
+    ' postMessage({ buffer: event.data.buffer, deflated: bytes.buffer, size: bytes.length }, [event.data.buffer, bytes.buffer]);' +
     ' };';
   var deflaters = [];
   var partsToDeflate = [];
@@ -593,18 +595,38 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
       failed();
     }
   }
-  // The long texts in parts, each handed to a deflater as soon as it is cut and sent once it is
-  // deflated (WebKit carries it while the next ones are deflated), then the line as the final
-  // request, whose answer is the command's.
+  // The parts of the last long request with their deflated bytes. A save carries the whole
+  // payload every time, yet a change leaves most of it as it was (no quick completion touches a
+  // year of imported orders), so a part whose text is the same as one of these is sent as it was
+  // deflated then, without encoding and deflating it again. Texts are compared whole: a part is
+  // taken again only for exactly its own text.
+  var lastParts = [];
+  function keptPart(slices, near) {
+    for (var k = 0; k < lastParts.length; k++) {
+      var kept = lastParts[(near + k) % lastParts.length];
+      if (kept.slices.length !== slices.length) continue;
+      var same = true;
+      for (var i = 0; same && i < slices.length; i++) same = kept.slices[i] === slices[i];
+      if (same) return kept.bytes;
+    }
+    return null;
+  }
+  // The long texts in parts, each handed to a deflater as soon as it is cut (or taken as it was
+  // last deflated) and sent once it is deflated (WebKit carries it while the next ones are
+  // deflated), then the line as the final request, whose answer is the command's.
   function sendInParts(framed, send, silent) {
     var name = transferName();
     var sizes = [];
     var sent = [];
+    var parts = [];
     var pending = [];
     var held = 0;
     function flush() {
       var label = [)JS" + dump(std::string(kPartHeader)) + R"JS(, name + '/' + sent.length];
-      sent.push(deflatedPart(pending).then(function (bytes) {
+      var part = { slices: pending, bytes: keptPart(pending, sent.length) };
+      parts.push(part);
+      sent.push((part.bytes ? Promise.resolve(part.bytes) : deflatedPart(pending)).then(function (bytes) {
+        part.bytes = bytes;
         return send(bytes, label);
       }, function () {
         throw silent;
@@ -616,6 +638,9 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
       sizes.push(0);
       for (var p = 0; p < framed.texts[i].length; p++) {
         var text = framed.texts[i][p];
+        // A piece of a part's length or more begins a part, so that its parts are cut at the same
+        // places whatever the pieces before it hold, and are found again when it is unchanged.
+        if (text.length >= PART_CHARS && held > 0) flush();
         for (var from = 0; from < text.length;) {
           var to = Math.min(text.length, from + PART_CHARS - held);
           // A slice never ends between the two halves of a surrogate pair: it takes both.
@@ -632,6 +657,8 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     if (pending.length > 0) flush();
     var line = lineOf(framed, sizes);
     return Promise.all(sent).then(function () {
+      // Every part was deflated and taken: they are the ones the next request may find again.
+      lastParts = parts;
       return send(line, [)JS" + dump(std::string(kPartsHeader)) + R"JS(, name + '/' + sent.length]);
     });
   }

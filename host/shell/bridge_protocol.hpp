@@ -19,7 +19,7 @@
 // - Raw bytes: the line is {"headers":{name: text, …}} and the tail is the body.
 //
 // Long texts of more than kPartChars units in all cross in parts: the tail goes first, in part
-// requests of about kPartChars units each ("Pelvar-Part: NAME/INDEX", answered with null), then
+// requests of up to about kPartChars units each ("Pelvar-Part: NAME/INDEX", answered with null), then
 // the line alone as the final request ("Pelvar-Parts: NAME/COUNT"), which the command answers.
 // NAME is 32 lowercase hex digits the page draws at random for each request. Each part carries
 // the invoke key and the command like any request and is checked as one. A part's body is its

@@ -61,16 +61,30 @@ std::variant<std::string, BodyRefusal> inflate_part(std::string_view deflated, s
 }
 
 void RequestParts::join(Transfer& transfer, std::string part) {
+  // The part and the waiting ones that follow on from it are joined together: a part that came
+  // late (the page sends a part it deflated anew after those it kept from its last request)
+  // brings all of those with it, and they get their room at once instead of moving it up step by
+  // step, each move a copy into memory not touched before.
+  std::size_t run = part.size();
+  for (auto found = transfer.waiting.find(transfer.next + 1); found != transfer.waiting.end();
+       found = transfer.waiting.find(found->first + 1)) {
+    run += found->second.size();
+  }
   std::string& joined = transfer.joined;
   if (joined.empty()) {
-    // Room for several parts of this size at first, then twice the room each time: a copy of
-    // what is joined now and then, while later parts are still on their way.
-    joined = text_with_room(16 * part.size());
-  } else if (joined.capacity() - joined.size() < part.size()) {
-    move_to_room(joined, std::max(2 * joined.capacity(), joined.size() + part.size()));
+    // Room for several parts of a part's full size at first, then twice the room each time: a
+    // copy of what is joined now and then, while later parts are still on their way.
+    joined = text_with_room(std::max(16 * std::max(part.size(), kPartChars), run));
+  } else if (joined.capacity() - joined.size() < run) {
+    move_to_room(joined, std::max(2 * joined.capacity(), joined.size() + run));
   }
   joined += part;
   ++transfer.next;
+  for (auto found = transfer.waiting.find(transfer.next); found != transfer.waiting.end(); found = transfer.waiting.find(transfer.next)) {
+    joined += found->second;
+    transfer.waiting.erase(found);
+    ++transfer.next;
+  }
 }
 
 RequestParts::Transfers::iterator RequestParts::drop(Transfers::iterator transfer) {
@@ -104,10 +118,6 @@ std::optional<std::string> RequestParts::keep(const PartLabel& part, const std::
     return std::nullopt;
   }
   join(own, std::move(bytes));
-  for (auto found = own.waiting.find(own.next); found != own.waiting.end(); found = own.waiting.find(own.next)) {
-    join(own, std::move(found->second));
-    own.waiting.erase(found);
-  }
   return std::nullopt;
 }
 

@@ -61,6 +61,7 @@ class RequestParts {
     std::map<std::size_t, std::string> waiting;  // parts after a missing one
     std::size_t bytes = 0;
   };
+  // Joins the next part, and the waiting parts that follow on from it.
   static void join(Transfer& transfer, std::string part);
   using Transfers = std::list<std::pair<std::string, Transfer>>;
   Transfers::iterator drop(Transfers::iterator transfer);
