@@ -87,9 +87,13 @@ export function folderStoring(source, text, newFolder) {
 
 // In the page: the text and the same text one space longer, which the saves alternate, so that
 // every save writes the whole payload anew (SQLite rewrites in place only the pages of a row whose
-// bytes changed). Each is laid out in one piece first, as a text the store hands over would be.
-const SAVED_TEXTS = `const [text] = arguments;
-  window.__benchTexts = [text, text + ' '];
+// bytes changed). The space goes at the end, or at the start (spaceFirst): the page sends again
+// the parts of a long text that its last request sent, so a space at the end leaves all but the
+// last part as they were, as a change that spares the year of orders does, and a space at the
+// start makes every part new, as a save after an import does. Each is laid out in one piece
+// first, as a text the store hands over would be.
+const SAVED_TEXTS = `const [text, spaceFirst] = arguments;
+  window.__benchTexts = [text, spaceFirst ? ' ' + text : text + ' '];
   window.__benchTexts.forEach((t) => t.charCodeAt(t.length - 1));`;
 
 const COMPLETED = 'İşlem tamamlandı ve yerel olarak kaydedildi.';
@@ -187,13 +191,14 @@ export async function startHostDriver(display, automatedBinary) {
       /** Loads the page anew, as the user's reload would. */
       reload: () => webdriver(base, 'POST', `${route}/refresh`, {}),
       /**
-       * Durations of `count` saves of `text`, each a load then the upsert, as the store sends
-       * them; asked in batches, so that no one WebDriver request outlasts the HTTP client's wait.
+       * Durations of `count` saves of `text` (see SAVED_TEXTS for `spaceFirst`), each a load then
+       * the upsert, as the store sends them; asked in batches, so that no one WebDriver request
+       * outlasts the HTTP client's wait.
        * The text is placed in the page first (WebDriver's arguments cross the window's main
        * thread), and `lastSavesGap` then holds the main thread's longest gap during the saves.
        */
-      saves: async (text, count, warmup) => {
-        await webdriver(base, 'POST', `${route}/execute/sync`, { script: SAVED_TEXTS, args: [text] });
+      saves: async (text, count, warmup, spaceFirst = false) => {
+        await webdriver(base, 'POST', `${route}/execute/sync`, { script: SAVED_TEXTS, args: [text, spaceFirst] });
         const from = monotonicMicroseconds();
         const times = [];
         for (let done = 0; done < warmup + count; done += SAVES_PER_REQUEST) {

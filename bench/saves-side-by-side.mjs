@@ -3,10 +3,12 @@
 // order swapped every other round. On a machine others load, both builds then see the same load
 // from one moment to the next; the median of the paired differences says which is quicker.
 //
-//   node bench/saves-side-by-side.mjs reference|large|completion ROUNDS build-a/pelvar build-b/pelvar
+//   node bench/saves-side-by-side.mjs reference|reference-new|large|completion ROUNDS build-a/pelvar build-b/pelvar
 //
 // reference: saves of the reference payload, large: of the 5,000-record payload (each a load then
-// the upsert, as in compare.mjs, the text alternating with itself one space longer), completion:
+// the upsert, as in compare.mjs, the text alternating with itself one space longer),
+// reference-new: the reference payload alternating with itself one space longer at its start, so
+// that every part of it is new to the page at every save (see SAVED_TEXTS in host.mjs), completion:
 // the first open incoming row of the dashboard completed on the reference payload, from the click
 // to its toast. Both builds must be Release builds with the test hooks (the automation switch).
 import { execFileSync } from 'node:child_process';
@@ -20,8 +22,8 @@ import { startScreen } from './screen.mjs';
 import { percentile, sleep } from './timing.mjs';
 
 const [kind, roundsText, ...builds] = process.argv.slice(2);
-if (!['reference', 'large', 'completion'].includes(kind) || builds.length !== 2) {
-  console.error('usage: node bench/saves-side-by-side.mjs reference|large|completion ROUNDS build-a/pelvar build-b/pelvar');
+if (!['reference', 'reference-new', 'large', 'completion'].includes(kind) || builds.length !== 2) {
+  console.error('usage: node bench/saves-side-by-side.mjs reference|reference-new|large|completion ROUNDS build-a/pelvar build-b/pelvar');
   process.exit(2);
 }
 const rounds = Number(roundsText);
@@ -52,7 +54,7 @@ try {
       return folder;
     }));
     // Places the texts in the page (and saves each once, unmeasured).
-    if (kind !== 'completion') await open.saves(kind === 'large' ? largePayloadText(demo) : reference, 2, 0);
+    if (kind !== 'completion') await open.saves(kind === 'large' ? largePayloadText(demo) : reference, 2, 0, kind === 'reference-new');
     opened.push({ build, driver, open, from: open.now(), times: [] });
   }
   for (let round = 0; round < rounds; round++) {
