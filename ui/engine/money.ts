@@ -3,10 +3,20 @@
 // product passes 2^53 long before the amount does, so it is taken in BigInt
 // and rounded there; only the final figure comes back as a number.
 
-import type { Currency, ForeignCurrency } from '../state/types';
+import type { AppState, Currency, ForeignCurrency } from '../state/types';
 
 /** The current `minorRate` of each foreign currency, read from the state when a figure is computed. */
 export type RateTable = Record<ForeignCurrency, number>;
+
+function rateOf(state: AppState, currency: ForeignCurrency): number {
+  const rate: unknown = state.exchangeRates?.[currency]?.minorRate;
+  return typeof rate === 'number' && Number.isFinite(rate) && rate > 0 ? rate : Number.NaN;
+}
+
+/** Today's manual rates; a missing or unusable rate is NaN, so every figure it touches reads as unknown. */
+export function rateTableOf(state: AppState): RateTable {
+  return { USD: rateOf(state, 'USD'), EUR: rateOf(state, 'EUR') };
+}
 
 /** A foreign-currency debt in TRY at its entry rate and at today's rate; a positive difference is a loss. */
 export interface FxDifference {

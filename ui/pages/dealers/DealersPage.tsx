@@ -2,7 +2,7 @@ import type { AppState, IsoDay } from '../../state/types';
 import { PageHeading } from '../../shell/PageHeading';
 import { rememberLast } from '../../shell/rememberLast';
 import { useAllRows } from '../../shell/useAllRows';
-import { rateTableOf } from '../figures';
+import { rateTableOf } from '../../engine';
 import type { Manage } from '../RecordActions';
 import { RecordEmptyState } from '../RecordEmptyState';
 import { DealerDebtCard } from './DealerDebtCard';

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { createDefaultState } from '../../state/defaultState';
 import type { AppState, DealerDebt } from '../../state/types';
-import { rateTableOf } from '../figures';
+import { rateTableOf } from '../../engine';
 import { debtFigures, differenceLine, fxModifier, fxTotals, signOf } from './dealerFigures';
 
 const debt = (id: string, changes: Partial<DealerDebt>): DealerDebt => ({

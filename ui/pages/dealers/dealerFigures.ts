@@ -13,7 +13,7 @@ import {
   type RateTable,
 } from '../../engine';
 import type { AppState, Dealer, DealerDebt, IsoDay } from '../../state/types';
-import { moneyText } from '../../shell/figureText';
+import { moneyText, NO_FIGURE } from '../../shell/figureText';
 
 export interface ForeignFigures extends FxDifference {
   entryRateMinor: number;
@@ -88,7 +88,7 @@ export function signOf(differenceMinor: number): '+' | '−' | '' {
 
 /** The difference as its line reads; without a usable rate it is unknown: "—", never "fark yok". */
 export function differenceLine(differenceMinor: number): string {
-  if (Number.isNaN(differenceMinor)) return '—';
+  if (Number.isNaN(differenceMinor)) return NO_FIGURE;
   const amount = `${signOf(differenceMinor)}${moneyText(Math.abs(differenceMinor), 'TRY')}`;
   if (differenceMinor > 0) return `${amount} · kur zararı`;
   if (differenceMinor < 0) return `${amount} · kur kazancı`;

@@ -2,7 +2,7 @@ import { FileSpreadsheet, Upload } from 'lucide-react';
 import type { AppState, IsoDay } from '../../state/types';
 import { PageHeading } from '../../shell/PageHeading';
 import { rememberLast } from '../../shell/rememberLast';
-import { rateTableOf } from '../figures';
+import { rateTableOf } from '../../engine';
 import type { Manage } from '../RecordActions';
 import { RecordEmptyState } from '../RecordEmptyState';
 import { ledgerRows, marketFigures, orderInsights } from './marketFigures';

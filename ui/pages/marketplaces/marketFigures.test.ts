@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { createDefaultState } from '../../state/defaultState';
 import type { AppState, ImportBatch, ImportedOrder, Receivable } from '../../state/types';
-import { rateTableOf } from '../figures';
+import { rateTableOf } from '../../engine';
 import { ledgerRows, marketFigures, orderInsights, shiftLabel } from './marketFigures';
 
 const receivable = (id: string, changes: Partial<Receivable>): Receivable => ({

@@ -5,9 +5,9 @@
 
 import {
   buildCashFlow,
-  formatMoney,
   matchesFilter,
   paidAmounts,
+  rateTableOf,
   remainingMinor,
   selectTransactions,
   toTryMinor,
@@ -18,7 +18,8 @@ import {
   type TransactionFilter,
 } from '../../engine';
 import { daysBetween } from '../../state/days';
-import type { AppState, ForeignCurrency, IsoDay } from '../../state/types';
+import { moneyText } from '../figureText';
+import type { AppState, IsoDay } from '../../state/types';
 
 export interface DashboardFigures {
   incomingMinor: number;
@@ -43,16 +44,7 @@ const URGENT_LIMIT = 3;
 
 /** A TRY figure, or a dash when a missing rate left it unknown. */
 export function formatTry(minor: number): string {
-  return Number.isFinite(minor) ? formatMoney(minor, 'TRY') : '—';
-}
-
-function rateOf(state: AppState, currency: ForeignCurrency): number {
-  const rate: unknown = state.exchangeRates?.[currency]?.minorRate;
-  return typeof rate === 'number' && Number.isFinite(rate) && rate > 0 ? rate : Number.NaN;
-}
-
-function rateTableOf(state: AppState): RateTable {
-  return { USD: rateOf(state, 'USD'), EUR: rateOf(state, 'EUR') };
+  return moneyText(minor, 'TRY');
 }
 
 function sumInTry(rows: readonly Transaction[], rates: RateTable): number {
