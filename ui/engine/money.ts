@@ -5,6 +5,9 @@
 
 import type { AppState, Currency, ForeignCurrency } from '../state/types';
 
+/** What a figure shows when it cannot be worked out: an amount that is not a number, a missing rate, a day that is not a day. */
+export const NO_FIGURE = '—';
+
 /** The current `minorRate` of each foreign currency, read from the state when a figure is computed. */
 export type RateTable = Record<ForeignCurrency, number>;
 

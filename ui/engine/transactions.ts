@@ -6,6 +6,7 @@
 import { daysBetween } from '../state/days';
 import { isFrozenDeep } from '../state/frozen';
 import { ISO_DAY_PATTERN, type AppState, type Certainty, type Currency, type IsoDay, type RecordSource } from '../state/types';
+import { NO_FIGURE } from './money';
 import { paidAmounts, paymentStatus, remainingMinor, sumMinor, type PaymentStatus } from './status';
 
 export type TransactionKind = 'card' | 'dealer' | 'marketplace';
@@ -193,15 +194,13 @@ export function createTransactionBuilder(): (state: AppState, today: IsoDay) => 
   return (state, today) => buildTransactions(state, today, row);
 }
 
-const NO_DAY_LABEL = '—';
-
 /**
  * "Bugün", "Yarın", "3 gün kaldı", "2 gün gecikti": by the day alone, whatever
  * the status. A stored value that is not a day has no distance to today: a dash.
  */
 export function relativeDayLabel(day: IsoDay, today: IsoDay): string {
   const n = ISO_DAY_PATTERN.test(day) ? daysBetween(today, day) : Number.NaN;
-  if (!Number.isFinite(n)) return NO_DAY_LABEL;
+  if (!Number.isFinite(n)) return NO_FIGURE;
   if (n === 0) return 'Bugün';
   if (n === 1) return 'Yarın';
   return n > 1 ? `${n} gün kaldı` : `${Math.abs(n)} gün gecikti`;

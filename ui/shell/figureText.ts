@@ -3,11 +3,11 @@
 // that is not a number, a day that is not a day) shows a dash instead of
 // "NaN", a made-up value or a failure that takes the whole page down.
 
-import { formatMoney } from '../engine';
+import { formatMoney, NO_FIGURE } from '../engine';
 import { formatDay, type DayFields } from '../state/days';
 import { CURRENCIES, ISO_DAY_PATTERN, type Currency, type IsoDay } from '../state/types';
 
-export const NO_FIGURE = '—';
+export { NO_FIGURE };
 
 /** The amount in its currency; a dash for an amount that is not a number or a currency the interface does not know. */
 export function moneyText(amountMinor: number, currency: Currency): string {
