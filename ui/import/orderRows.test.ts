@@ -52,8 +52,8 @@ describe('parseAmountMinor', () => {
   it.each<[CellValue, number | undefined]>([
     [1234.5, 123450],
     ['1.234,56', 123456],
-    ['12.5', 12500],
-    ['1,234.56', 123],
+    ['1.234', 123400], // a lone group of three: thousands, as the Turkish layout writes them
+    ['1.234.567,89', 123456789],
     ['-15,00', -1500],
     [0, 0],
     [-0.001, 0],
@@ -76,6 +76,15 @@ describe('parseAmountMinor', () => {
     [true, undefined],
     [new Date(0), undefined],
     [undefined, undefined],
+    // Dots that cannot be thousands separators: read as such, these would be
+    // ten to a hundred thousand times the amount written.
+    ['12.5', undefined],
+    ['1234.56', undefined],
+    ['1,234.56', undefined],
+    ['1.234,5.6', undefined],
+    ['12.34,56', undefined],
+    ['.5', undefined],
+    ['1.', undefined],
   ])('%j gives %j', (value, amount) => {
     const minor = parseAmountMinor(value);
     expect(minor).toBe(amount);

@@ -110,15 +110,35 @@ function toMinor(amount: number): number | undefined {
   return minor === 0 ? 0 : minor;
 }
 
+// The whole part of an amount whose dots group it in thousands: "1.234", "-12.345.678".
+const THOUSANDS_GROUPS = /^[+-]?[0-9]{1,3}(?:\.[0-9]{3})+$/;
+
+/**
+ * Whether every dot of an amount text separates thousands in its whole part.
+ * "12.5", "1234.56" and "1,234.56" are not the Turkish layout; dropping their
+ * dots would read them ten to a hundred thousand times too large (or, with
+ * the comma taken as the decimal point, a thousand times too small), a figure
+ * that would then stand in the payout plan unnoticed.
+ */
+function dotsGroupThousands(text: string): boolean {
+  if (!text.includes('.')) return true;
+  const comma = text.indexOf(',');
+  if (comma < 0) return THOUSANDS_GROUPS.test(text);
+  return THOUSANDS_GROUPS.test(text.slice(0, comma)) && !text.includes('.', comma);
+}
+
 /**
  * An amount in minor units from a number, or from a text in the Turkish
- * layout: every dot is a thousands separator, the first comma the decimal
- * point ("1.234,56" is 123456).
+ * layout: dots separate thousands, the first comma is the decimal point
+ * ("1.234,56" is 123456). A text whose dots cannot be thousands separators
+ * gives nothing, like any other text that is not an amount.
  */
 export function parseAmountMinor(value: CellValue): number | undefined {
   if (typeof value === 'number') return Number.isFinite(value) ? toMinor(value) : undefined;
   if (typeof value !== 'string') return undefined;
-  const decimal = value.trim().replaceAll('.', '').replace(',', '.');
+  const text = value.trim();
+  if (!dotsGroupThousands(text)) return undefined;
+  const decimal = text.replaceAll('.', '').replace(',', '.');
   if (!DECIMAL_NUMBER.test(decimal)) return undefined;
   const amount = Number(decimal);
   return Number.isFinite(amount) ? toMinor(amount) : undefined;
