@@ -22,6 +22,13 @@ const SAFETY_COPY_DECLINED = 'Güvenlik yedeği kaydedilmediği için geri yükl
 interface PendingRestore {
   name: string;
   state: AppState;
+  /**
+   * The safety copy of the data this restore replaces is saved. After a failed
+   * save the restored state is the one shown, so a copy taken on the next
+   * attempt would hold the backup instead, and under the same suggested name
+   * could take the place of the one true copy: the next attempt only saves.
+   */
+  safetyCopied?: boolean;
 }
 
 function RestoreConfirm({ name, cancel, confirm, busy }: { name: string; cancel: () => void; confirm: () => void; busy: boolean }) {
@@ -101,9 +108,12 @@ export function BackupBlock({ state, updateState, codec }: BlockProps & { codec:
     setError('');
     setBusy(true);
     try {
-      if (!(await saveBackupFile(codec.exportJson(state), safetyCopyFileName(todayIso())))) {
-        setError(SAFETY_COPY_DECLINED);
-        return;
+      if (!pending.safetyCopied) {
+        if (!(await saveBackupFile(codec.exportJson(state), safetyCopyFileName(todayIso())))) {
+          setError(SAFETY_COPY_DECLINED);
+          return;
+        }
+        setPending({ ...pending, safetyCopied: true });
       }
       await updateState(pending.state, 'Yedek başarıyla geri yüklendi. Önceki verinin güvenlik kopyası oluşturuldu.');
       setPending(undefined);
