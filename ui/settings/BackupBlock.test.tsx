@@ -1,20 +1,12 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { useState } from 'react';
+import { act, cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterEach, expect, it, vi } from 'vitest';
-import { createUpdatePath, type UpdatePath } from '../shell/updatePath';
 import { decodeBackup, encodeBackup } from '../state/backup';
 import { clearDemoData } from '../state/demoData';
 import { createDefaultState } from '../state/defaultState';
 import type { AppState } from '../state/types';
 import { BackupBlock } from './BackupBlock';
-
-/** The block under the root's update path, over a store whose first save fails. */
-function Root({ initial, path }: { initial: AppState; path: (show: (state: AppState) => void) => UpdatePath }) {
-  const [shown, setShown] = useState(initial);
-  const [update] = useState(() => path(setShown));
-  return <BackupBlock state={shown} updateState={update.updateState} codec={{ exportJson: encodeBackup, importJson: decodeBackup }} />;
-}
+import { renderUnderRoot } from './testRoot';
 
 /** The states of the files the browser was asked to download. */
 function downloads(): Promise<AppState>[] {
@@ -36,9 +28,8 @@ it('a restore retried after its failed save keeps the safety copy of the data it
   const backup = clearDemoData(createDefaultState());
   const files = downloads();
   const saves = vi.fn().mockRejectedValueOnce(new Error('Disk dolu.')).mockResolvedValue(undefined);
-  const path = (show: (state: AppState) => void) =>
-    createUpdatePath(own, { save: saves }, (shown) => show(shown.state), () => {});
-  const { container } = render(<Root initial={own} path={path} />);
+  const codec = { exportJson: encodeBackup, importJson: decodeBackup };
+  const { container } = renderUnderRoot(own, saves, (props) => <BackupBlock {...props} codec={codec} />);
 
   const chooser = container.querySelector('input[type=file]')!;
   await act(async () => {

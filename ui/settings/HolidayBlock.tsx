@@ -6,7 +6,7 @@ import { CalendarDays, Pencil, Plus, Trash2 } from 'lucide-react';
 import { useState } from 'react';
 import { formatDay } from '../state/days';
 import { addHoliday, deleteHoliday, updateHoliday } from '../state/settingsEdits';
-import type { Holiday } from '../state/types';
+import type { AppState, Holiday } from '../state/types';
 import { failureText } from '../shell/failureText';
 import { CLOSED_FORM, HolidayForm, type HolidayDraft } from './HolidayForm';
 import { SettingsIntro } from './SettingsIntro';
@@ -30,8 +30,13 @@ function HolidayRow({ holiday, edit, remove }: { holiday: Holiday; edit: () => v
   );
 }
 
+/** The form's fields that made a change. */
+const sameHoliday = (a: HolidayDraft, b: HolidayDraft) => a.id === b.id && a.date === b.date && a.name === b.name && a.kind === b.kind;
+
 export function HolidayBlock({ state, updateState }: BlockProps) {
   const [draft, setDraft] = useState<HolidayDraft>(CLOSED_FORM);
+  // The state a submission showed whose save failed, with the form that made it.
+  const [unsaved, setUnsaved] = useState<{ state: AppState; draft: HolidayDraft }>();
   const holidays = Array.isArray(state.holidays) ? state.holidays : [];
   const change = (fields: Partial<HolidayDraft>) => setDraft((shown) => ({ ...shown, ...fields }));
 
@@ -42,11 +47,23 @@ export function HolidayBlock({ state, updateState }: BlockProps) {
 
   async function submit() {
     const { id, date, name, kind } = draft;
+    let next: AppState;
+    // After a failed save the change is shown already, unsaved: made again on
+    // that state, an added day would be refused as already listed and nothing
+    // would be saved. The same form pressed again saves the same state again.
+    const retry = unsaved && unsaved.state === state && sameHoliday(unsaved.draft, draft);
     try {
-      if (id) await updateState(updateHoliday(state, { id, date, name, kind }), 'Tatil kaydı güncellendi.');
-      else await updateState(addHoliday(state, { date, name, kind }), 'Kapalı gün tarih motoruna eklendi.');
+      next = retry ? state : id ? updateHoliday(state, { id, date, name, kind }) : addHoliday(state, { date, name, kind });
+    } catch (failure) {
+      change({ error: failureText(failure, 'Tatil kaydedilemedi.') });
+      return;
+    }
+    try {
+      await updateState(next, id ? 'Tatil kaydı güncellendi.' : 'Kapalı gün tarih motoruna eklendi.');
+      setUnsaved(undefined);
       setDraft(CLOSED_FORM);
     } catch (failure) {
+      setUnsaved({ state: next, draft });
       change({ error: failureText(failure, 'Tatil kaydedilemedi.') });
     }
   }

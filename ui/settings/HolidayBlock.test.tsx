@@ -1,0 +1,26 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, screen } from '@testing-library/react';
+import { afterEach, expect, it, vi } from 'vitest';
+import { createDefaultState } from '../state/defaultState';
+import { HolidayBlock } from './HolidayBlock';
+import { renderUnderRoot } from './testRoot';
+
+afterEach(cleanup);
+
+it('a holiday whose save failed is saved by pressing the button again, not refused as already listed', async () => {
+  const saves = vi.fn().mockRejectedValueOnce(new Error('Disk dolu.')).mockResolvedValue(undefined);
+  const { container } = renderUnderRoot(createDefaultState(), saves, (props) => <HolidayBlock {...props} />);
+  fireEvent.click(screen.getByRole('button', { name: 'Kapalı gün ekle' }));
+  fireEvent.change(container.querySelector('input[type=date]')!, { target: { value: '2026-08-31' } });
+  fireEvent.change(container.querySelector('input[type=text]')!, { target: { value: 'Envanter sayımı' } });
+  const add = () => act(async () => fireEvent.click(screen.getByRole('button', { name: 'Günü ekle' })));
+
+  await add();
+  expect(screen.getByRole('alert').textContent).toBe('Disk dolu.');
+  await add();
+
+  expect(saves).toHaveBeenCalledTimes(2);
+  expect(saves.mock.calls[1][0]).toBe(saves.mock.calls[0][0]);
+  expect(saves.mock.calls[1][0].holidays.filter((holiday: { date: string }) => holiday.date === '2026-08-31')).toHaveLength(1);
+  expect(container.querySelector('.holiday-form')).toBeNull();
+});
