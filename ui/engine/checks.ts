@@ -107,7 +107,8 @@ export function resolveEntryRate(
     if (rounded > 0) return rounded;
   }
   if (keptRate !== undefined && Number.isFinite(keptRate) && keptRate > 0) return keptRate;
-  const currentRate = currency === 'TRY' ? undefined : state.exchangeRates[currency]?.minorRate;
+  // A restored payload may lack its rates altogether: then there is no current rate.
+  const currentRate = currency === 'TRY' ? undefined : state.exchangeRates?.[currency]?.minorRate;
   return currentRate !== undefined && Number.isFinite(currentRate) && currentRate > 0 ? currentRate : undefined;
 }
 

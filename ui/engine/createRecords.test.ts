@@ -9,6 +9,7 @@ import {
   type NewReceivableInput,
   type NewStatementInput,
 } from './createRecords';
+import type { AppState } from '../state/types';
 import { faultCases, refusal, testState, type Fault } from './testState';
 
 const state = testState();
@@ -196,8 +197,13 @@ describe('createDealerDebt', () => {
     expect('entryRateMinor' in created).toBe(rate !== undefined);
   });
 
-  it('stores no entry rate when the current rate is not above 0', () => {
-    const broken = { ...state, exchangeRates: { ...state.exchangeRates, USD: { minorRate: 0, updatedAt: '' } } };
+  it.each<[string, unknown]>([
+    ['a current rate not above 0', { ...state.exchangeRates, USD: { minorRate: 0, updatedAt: '' } }],
+    // A restored payload may lack the rates altogether; normalisation passes it.
+    ['no rates at all', undefined],
+    ['rates of null', null],
+  ])('stores no entry rate with %s', (_, exchangeRates) => {
+    const broken = { ...state, exchangeRates } as AppState;
     expect('entryRateMinor' in createDealerDebt(broken, { ...debt, currency: 'USD' }).dealerDebts[1]).toBe(false);
   });
 

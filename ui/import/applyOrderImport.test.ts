@@ -143,6 +143,12 @@ describe('applyOrderImport', () => {
     expect(state.receivables.map((r) => r.amountMinor)).toEqual([100, -40]);
   });
 
+  it('imports into a payload without a holiday list as if it had none', () => {
+    const { state, summary } = applyOrderImport(stateWith({ holidays: undefined }), workbook, rules, 'siparis.xlsx', AT);
+    expect(summary.importedOrders).toBe(3);
+    expect(state.receivables.map((r) => [r.expectedDate, r.amountMinor])).toEqual([['2026-07-14', 15000], ['2026-07-21', 8000]]);
+  });
+
   it('skips an order whose payout day would pass the year 9999', () => {
     const { summary, state } = applyOrderImport(stateWith(), [order('Z-1', 1, '9999-12-30')], rules, 'z.xlsx', AT);
     expect(summary.skippedOrders).toBe(1);

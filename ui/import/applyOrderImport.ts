@@ -79,7 +79,8 @@ export function applyOrderImport(
   // them would cost more than the whole import.
   const next: AppState = { ...structuredClone({ ...state, importedOrders: [] }), importedOrders: state.importedOrders.slice() };
   const batchId = makePrefixedId('batch');
-  const holidays = new Set(next.holidays.map((holiday) => holiday.date));
+  // A restored payload may lack its holiday list: then no day is a holiday.
+  const holidays = new Set(Array.isArray(next.holidays) ? next.holidays.map((holiday) => holiday.date) : []);
   const knownRefs = new Set(next.importedOrders.map((order) => order.externalRef));
   const marketplaceOfKey = marketplacesByKey(next.marketplaces);
   const aliasKeys = new Set(next.marketplaceAliases.map((alias) => alias.key));

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { createDefaultState } from '../../state/defaultState';
+import type { AppState } from '../../state/types';
 import { dueDayPreview, formatMinorPlain, parseOptionalRate, prefilledRate } from './formText';
 
 describe('formatMinorPlain', () => {
@@ -67,5 +68,9 @@ describe('the entry-rate prefill', () => {
     expect(prefilledRate(afterUsd, 'EUR', state)).toBe('41.45');
     expect(prefilledRate('  ', 'EUR', state)).toBe('48.20');
     expect(prefilledRate('', 'TRY', state)).toBe('');
+  });
+
+  it('leaves the field blank for a payload without rates', () => {
+    expect(prefilledRate('', 'USD', { ...state, exchangeRates: undefined } as unknown as AppState)).toBe('');
   });
 });

@@ -55,7 +55,8 @@ export function parseOptionalRate(text: string): number | undefined {
  */
 export function prefilledRate(rateText: string, currency: Currency, state: AppState): string {
   if (currency === 'TRY' || rateText.trim() !== '') return rateText;
-  const minorRate = state.exchangeRates[currency]?.minorRate;
+  // A restored payload may lack its rates altogether: the field then stays blank.
+  const minorRate = state.exchangeRates?.[currency]?.minorRate;
   return minorRate === undefined || !Number.isFinite(minorRate) ? rateText : formatMinorPlain(minorRate);
 }
 
