@@ -29,6 +29,21 @@ function updatedText(state: AppState, currency: ForeignCurrency): string {
 export function RateBlock({ state, updateState }: BlockProps) {
   const [texts, setTexts] = useState(() => ({ USD: rateText(state, 'USD'), EUR: rateText(state, 'EUR') }));
   const [error, setError] = useState('');
+  // The stored rates the fields were filled from. A rate that changes while
+  // the page is shown (a restore, an undo, a commit of the field itself) is
+  // shown in its field: every loss of focus stores what the field holds, so a
+  // field left at the old rate would write it back over the new one. A rate
+  // changes from elsewhere only through a click away from the fields, whose
+  // loss of focus has committed the text first, so no typing is lost.
+  const [filledFrom, setFilledFrom] = useState(() => state.exchangeRates);
+  const rates = state.exchangeRates;
+  if (rates?.USD !== filledFrom?.USD || rates?.EUR !== filledFrom?.EUR) {
+    setFilledFrom(rates);
+    setTexts((shown) => ({
+      USD: rates?.USD === filledFrom?.USD ? shown.USD : rateText(state, 'USD'),
+      EUR: rates?.EUR === filledFrom?.EUR ? shown.EUR : rateText(state, 'EUR'),
+    }));
+  }
 
   function commit(currency: ForeignCurrency) {
     let next: AppState;
