@@ -4,7 +4,11 @@
 // routine runs in both, on the demo business too. Chromium gets a stand-in bridge that serves the
 // business to the interface's SQLite store; the desktop window stores it in its own database.
 //
-//   npm run build && node bench/pages.mjs            (Chromium only)
+// Headless Chromium draws for no display, at 1280 x 900. The desktop window presents every frame to
+// an X display at 1440 x 900, so with --host its peer is Chromium in a window on the same X display
+// with a page of the same size, run just before it: the window's ratios are taken against that one.
+//
+//   npm run build && node bench/pages.mjs            (headless Chromium only)
 //   bench/run builds the automated host; then node bench/pages.mjs --host
 //   (PELVAR_BENCH_HOST names another Release build with the automation switch; BUSINESSES=demo
 //   measures the demo business alone)
@@ -19,7 +23,7 @@ import { serveDist } from './chromium.mjs';
 import { DATABASE, newDataHome, startHostDriver, UPSERT } from './host.mjs';
 import { PAGES_RECORD_COUNT, pagesPayloadText } from './pages-payload.mjs';
 import { startScreen } from './screen.mjs';
-import { percentile } from './timing.mjs';
+import { percentile, waitUntil } from './timing.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 // The Release host with its automation switch, as bench/run builds it (any such build will do).
@@ -31,6 +35,12 @@ const OPEN_ROUNDS = Number(process.env.OPEN_ROUNDS ?? 5);
 const SWITCH_ROUNDS = Number(process.env.SWITCH_ROUNDS ?? 20);
 // `BUSINESSES=demo` measures the demo business alone: minutes instead of the large business's half hour.
 const LARGE = process.env.BUSINESSES !== 'demo';
+const CHROMIUM_SWITCHES = ['--no-sandbox', '--disable-gpu'];
+// The desktop window's client area (the host's initial window size), which its peer in Chromium gets.
+const WINDOW = { width: 1440, height: 900 };
+// Every browser, the desktop window and this process read the clock in the same zone (spawned
+// programs inherit it): the zone decides which day is today, and so what the pages draw.
+process.env.TZ = 'Europe/Istanbul';
 
 /**
  * In the page: opens each record page from the dashboard (`openRounds` times) and, for reference,
@@ -105,7 +115,9 @@ async function measurePages(openRounds, switchRounds) {
       if (round > 0) switches.push(step);
     }
   }
-  return { open, switches };
+  const view = { width: innerWidth, height: innerHeight, scale: devicePixelRatio, zone: Intl.DateTimeFormat().resolvedOptions().timeZone, visibility: document.visibilityState };
+  // Pairs, not an object: WebDriver's answer does not keep the order of an object's keys.
+  return { open: Object.entries(open), switches, view };
 }
 
 /** Runs before the page's own scripts: a stand-in for the host's bridge that serves `payloadPath`. */
@@ -127,9 +139,14 @@ const measureScript = `const [openRounds, switchRounds, done] = arguments;
     done(await (${measurePages})(openRounds, switchRounds));
   })().catch((error) => done({ error: String(error) }));`;
 
-async function inChromium(browser, origin, payloadPath) {
-  const context = await browser.newContext({ timezoneId: 'Europe/Istanbul', viewport: { width: 1280, height: 900 } });
+/**
+ * In a new context of `browser`: headless at 1280 x 900 (the rows of every earlier run), or with
+ * `windowSize`, in a window on an X display whose page is sized as the desktop window's client area.
+ */
+async function inChromium(browser, origin, payloadPath, windowSize) {
+  const context = await browser.newContext({ timezoneId: 'Europe/Istanbul', viewport: windowSize ? null : { width: 1280, height: 900 } });
   const page = await context.newPage();
+  if (windowSize) await sizePage(page, windowSize);
   await page.addInitScript(standInBridge, payloadPath);
   await page.goto(origin);
   await page.locator(DASHBOARD).waitFor({ timeout: 180_000 });
@@ -138,10 +155,44 @@ async function inChromium(browser, origin, payloadPath) {
   return result;
 }
 
+/** Resizes the window of `page` so that its page is `size` (the window's frame takes its own part). */
+async function sizePage(page, size) {
+  const session = await page.context().newCDPSession(page);
+  const { windowId, bounds } = await session.send('Browser.getWindowForTarget');
+  const [width, height] = await page.evaluate(() => [innerWidth, innerHeight]);
+  await session.send('Browser.setWindowBounds', {
+    windowId,
+    bounds: { width: bounds.width + size.width - width, height: bounds.height + size.height - height },
+  });
+  await waitUntil(`a page of ${size.width} x ${size.height}`, () =>
+    page.evaluate(([w, h]) => innerWidth === w && innerHeight === h, [size.width, size.height]),
+  5_000);
+  await session.detach();
+}
+
+/**
+ * In Chromium with a window on `display` (not headless: every frame is presented to the X display,
+ * as the desktop window's are), its page sized as the desktop window's. Chromium's own scroll bars
+ * are hidden, as the headless one's are, so that the page is laid out as wide as the desktop
+ * window's, whose scroll bars overlay it.
+ */
+async function inChromiumWindow(display, origin, payloadPath) {
+  const browser = await chromium.launch({
+    headless: false,
+    executablePath: '/usr/bin/chromium',
+    args: [...CHROMIUM_SWITCHES, '--hide-scrollbars'],
+    env: { ...process.env, DISPLAY: display },
+  });
+  try {
+    return await inChromium(browser, origin, payloadPath, WINDOW);
+  } finally {
+    await browser.close();
+  }
+}
+
 /** In the desktop window: stores `text` in the host's database through the bridge, reloads, measures. */
-async function inHost(text) {
-  const xvfb = await startScreen();
-  const driver = await startHostDriver(xvfb.display, AUTOMATED_HOST);
+async function inHost(display, text) {
+  const driver = await startHostDriver(display, AUTOMATED_HOST);
   try {
     const host = await driver.start(newDataHome());
     try {
@@ -162,7 +213,6 @@ async function inHost(text) {
     }
   } finally {
     driver.stop();
-    xvfb.stop();
   }
 }
 
@@ -174,15 +224,37 @@ async function demoText() {
 
 const ms = (value) => `${value.toFixed(1)} ms`;
 
-function rows(name, result) {
+/** Each step's figures: shown and filled p50 and p95, and the longest task (undefined where not told). */
+function summary(name, result) {
   if (result.error) throw new Error(`${name}: ${result.error}`);
-  const pair = (samples, key) => `${ms(percentile(samples.map((s) => s[key]), 50)).padStart(9)} ${ms(percentile(samples.map((s) => s[key]), 95)).padStart(9)}`;
-  const line = (label, samples) =>
-    `${name.padEnd(24)} ${label.padEnd(34)} shown p50/p95 ${pair(samples, 'shown')}  filled ${pair(samples, 'filled')}  longest task ${samples[0].longest == null ? '(not told)' : ms(Math.max(...samples.map((s) => s.longest)))}`;
+  const step = (label, samples) => {
+    const at = (key, p) => percentile(samples.map((s) => s[key]), p);
+    const longest = samples[0].longest == null ? undefined : Math.max(...samples.map((s) => s.longest));
+    return { label, shown: [at('shown', 50), at('shown', 95)], filled: [at('filled', 50), at('filled', 95)], longest };
+  };
   return [
-    ...Object.entries(result.open).map(([id, samples]) => line(`${id} from the dashboard`, samples)),
-    line('switch between record pages', result.switches),
+    ...result.open.map(([id, samples]) => step(`${id} from the dashboard`, samples)),
+    step('switch between record pages', result.switches),
   ];
+}
+
+function report(name, result) {
+  const { width, height, scale, zone, visibility } = result.view;
+  console.log(`${name}: page ${width} x ${height} at scale ${scale}, ${zone}, ${visibility}`);
+  const pair = ([p50, p95]) => `${ms(p50).padStart(9)} ${ms(p95).padStart(9)}`;
+  for (const { label, shown, filled, longest } of summary(name, result))
+    console.log(`${name.padEnd(32)} ${label.padEnd(34)} shown p50/p95 ${pair(shown)}  filled ${pair(filled)}  longest task ${longest === undefined ? '(not told)' : ms(longest)}`);
+}
+
+/** The desktop window's shown p50 and p95 as multiples of its peer's, step by step. */
+function ratios(name, window, peer) {
+  const same = ['width', 'height', 'scale', 'zone'].every((key) => window.view[key] === peer.view[key]);
+  if (!same) console.log(`${name}: the pages differ (${JSON.stringify(window.view)} against ${JSON.stringify(peer.view)})`);
+  const peers = summary(name, peer);
+  for (const [i, { label, shown }] of summary(name, window).entries()) {
+    const [p50, p95] = shown.map((value, k) => (value / peers[i].shown[k]).toFixed(1));
+    console.log(`${name.padEnd(32)} ${label.padEnd(34)} window / Chromium window: p50 ${p50} x, p95 ${p95} x`);
+  }
 }
 
 async function main() {
@@ -190,19 +262,32 @@ async function main() {
   if (withHost && !existsSync(AUTOMATED_HOST)) throw new Error('the automated host is missing: run bench/run first');
   const text = pagesPayloadText();
   const demo = await demoText();
+  const businesses = [['demo', DEMO_PATH, demo], ...(LARGE ? [['10,000', PAYLOAD_PATH, text]] : [])];
   const dist = await serveDist(path.join(repo, 'dist'), { [PAYLOAD_PATH]: text, [DEMO_PATH]: demo });
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
   try {
-    console.log(`Chromium ${browser.version()}; ${PAGES_RECORD_COUNT} records, ${(text.length / 1_048_576).toFixed(1)} M characters; ${OPEN_ROUNDS} openings, ${SWITCH_ROUNDS} rounds of switches`);
-    for (const line of rows('Chromium, demo', await inChromium(browser, dist.origin, DEMO_PATH))) console.log(line);
-    if (LARGE) for (const line of rows('Chromium, 10,000', await inChromium(browser, dist.origin, PAYLOAD_PATH))) console.log(line);
+    const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_SWITCHES });
+    try {
+      console.log(`Chromium ${browser.version()}; ${PAGES_RECORD_COUNT} records, ${(text.length / 1_048_576).toFixed(1)} M characters; ${OPEN_ROUNDS} openings, ${SWITCH_ROUNDS} rounds of switches`);
+      for (const [name, payloadPath] of businesses) report(`Chromium, ${name}`, await inChromium(browser, dist.origin, payloadPath));
+    } finally {
+      await browser.close();
+    }
+    if (!withHost) return;
+    // One X display for both windows, each alone on it in turn, the peer just before the window.
+    const xvfb = await startScreen();
+    try {
+      for (const [name, payloadPath, stored] of businesses) {
+        const peer = await inChromiumWindow(xvfb.display, dist.origin, payloadPath);
+        report(`Chromium window, ${name}`, peer);
+        const window = await inHost(xvfb.display, stored);
+        report(`Desktop window, ${name}`, window);
+        ratios(`Desktop window, ${name}`, window, peer);
+      }
+    } finally {
+      xvfb.stop();
+    }
   } finally {
-    await browser.close();
     dist.close();
-  }
-  if (withHost) {
-    for (const line of rows('Desktop window, demo', await inHost(demo))) console.log(line);
-    if (LARGE) for (const line of rows('Desktop window, 10,000', await inHost(text))) console.log(line);
   }
 }
 
