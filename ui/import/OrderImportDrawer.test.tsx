@@ -14,7 +14,12 @@ const parsed: ParseResult = {
   issues: [],
 };
 
-vi.mock('./readOrderWorkbook', () => ({ readOrderWorkbook: async () => parsed }));
+const otherList: ParseResult = {
+  orders: [{ externalRef: 'B-1', rawMarketplace: 'Trendyol', marketplaceKey: 'trendyol', amountMinor: 7000, orderDate: '2026-07-02', sourceRow: 2 }],
+  issues: [],
+};
+
+vi.mock('./readOrderWorkbook', () => ({ readOrderWorkbook: async (file: File) => (file.name === 'diger.xlsx' ? otherList : parsed) }));
 
 afterEach(cleanup);
 
@@ -47,4 +52,32 @@ it('saves the same import again after a failed save, instead of counting its ord
   expect(saved[1].importedOrders.filter((order) => order.externalRef.startsWith('A-'))).toHaveLength(2);
   expect(save).toHaveBeenLastCalledWith(saved[0], '2 sipariş tahmini tahsilatlara aktarıldı.');
   expect(screen.getByRole('heading', { name: '2 sipariş finans planına eklendi' })).not.toBeNull();
+});
+
+it('applies another list picked after a failed save, instead of saving the earlier one in its place', async () => {
+  const saved: AppState[] = [];
+  let fail = true;
+  let rerender: (state: AppState) => void = () => undefined;
+  const save = vi.fn(async (next: AppState) => {
+    saved.push(next);
+    rerender(next);
+    if (fail) throw new Error('disk full');
+  });
+  const view = render(<OrderImportDrawer state={createDefaultState()} close={() => undefined} save={save} />);
+  rerender = (state) => view.rerender(<OrderImportDrawer state={state} close={() => undefined} save={save} />);
+  const pick = (name: string) =>
+    act(async () => fireEvent.change(document.querySelector('input[type="file"]')!, { target: { files: [new File(['x'], name)] } }));
+  const apply = () => act(async () => fireEvent.click(screen.getByRole('button', { name: 'Tahmini tahsilatları aktar' })));
+
+  await pick('liste.xlsx');
+  await apply();
+  fail = false;
+  fireEvent.click(screen.getByRole('button', { name: 'Başka dosya seç' }));
+  await pick('diger.xlsx');
+  await apply();
+
+  // The other list goes on top of the first, which the screen already shows; both are stored.
+  const refs = saved[1].importedOrders.map((order) => order.externalRef);
+  expect(refs.filter((ref) => /^[AB]-/.test(ref))).toEqual(['A-1', 'A-2', 'B-1']);
+  expect(screen.getByRole('heading', { name: '1 sipariş finans planına eklendi' })).not.toBeNull();
 });

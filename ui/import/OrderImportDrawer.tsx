@@ -5,7 +5,7 @@
 import { useMemo, useRef, useState } from 'react';
 import { DrawerFrame, DrawerHeading, type SaveState } from '../shell/drawer';
 import type { AppState } from '../state/types';
-import { applyOrderImport, type ImportMapping, type ImportSummary } from './applyOrderImport';
+import { applyOrderImport, type ImportMapping, type ImportRules, type ImportSummary } from './applyOrderImport';
 import { CompleteStep } from './CompleteStep';
 import { ConfigureStep } from './ConfigureStep';
 import { FileStep } from './FileStep';
@@ -27,6 +27,9 @@ interface OrderImportDrawerProps {
 interface UnsavedImport {
   state: AppState;
   summary: ImportSummary;
+  /** The list and rules it was made from. */
+  parsed: ParseResult;
+  rules: ImportRules;
 }
 
 const toastText = (summary: ImportSummary) => `${summary.importedOrders} sipariş tahmini tahsilatlara aktarıldı.`;
@@ -69,15 +72,18 @@ export function OrderImportDrawer({ state, close, save }: OrderImportDrawerProps
   const apply = async () => {
     if (!parsed || figures.blockedCount > 0 || applying) return;
     // After a failed save the root shows the imported state already: applying
-    // again would count every order as a duplicate, so that state is saved again.
-    const retry = unsaved.current?.state === state ? unsaved.current : undefined;
+    // the same list again would count every order as a duplicate, so that
+    // state is saved again. Another list, or other rules, are applied to the
+    // state shown, on top of the import it holds.
+    const last = unsaved.current;
+    const retry = last?.state === state && last.parsed === parsed && last.rules === rules ? last : undefined;
     const { state: next, summary: done } = retry ?? applyOrderImport(state, parsed.orders, rules, fileName, new Date().toISOString());
     setApplying(true);
     try {
       await save(next, toastText(done));
     } catch {
       // The root has said that the save failed; the drawer stays as it is.
-      unsaved.current = { state: next, summary: done };
+      unsaved.current = { state: next, summary: done, parsed, rules };
       return;
     } finally {
       setApplying(false);
