@@ -29,6 +29,8 @@ function updatedText(state: AppState, currency: ForeignCurrency): string {
 export function RateBlock({ state, updateState }: BlockProps) {
   const [texts, setTexts] = useState(() => ({ USD: rateText(state, 'USD'), EUR: rateText(state, 'EUR') }));
   const [error, setError] = useState('');
+  // Whether the user typed into a field since it was filled from the stored rate.
+  const [edited, setEdited] = useState({ USD: false, EUR: false });
   // The stored rates the fields were filled from. A rate that changes while
   // the page is shown (a restore, an undo, a commit of the field itself) is
   // shown in its field: every loss of focus stores what the field holds, so a
@@ -43,9 +45,14 @@ export function RateBlock({ state, updateState }: BlockProps) {
       USD: rates?.USD === filledFrom?.USD ? shown.USD : rateText(state, 'USD'),
       EUR: rates?.EUR === filledFrom?.EUR ? shown.EUR : rateText(state, 'EUR'),
     }));
+    setEdited((shown) => ({ USD: shown.USD && rates?.USD === filledFrom?.USD, EUR: shown.EUR && rates?.EUR === filledFrom?.EUR }));
   }
 
   function commit(currency: ForeignCurrency) {
+    // A field only passed through stores nothing: a commit of the same rate
+    // would take the place of the one undo step, and "Geri al" pressed right
+    // after tabbing on from a changed rate would undo that instead of the change.
+    if (!edited[currency]) return;
     let next: AppState;
     try {
       next = setExchangeRate(state, currency, parseMoneyInput(texts[currency]), new Date().toISOString());
@@ -72,7 +79,10 @@ export function RateBlock({ state, updateState }: BlockProps) {
                   inputMode="decimal"
                   aria-label={`${currency}/TL`}
                   value={texts[currency]}
-                  onChange={({ target }) => setTexts((shown) => ({ ...shown, [currency]: target.value }))}
+                  onChange={({ target }) => {
+                    setTexts((shown) => ({ ...shown, [currency]: target.value }));
+                    setEdited((shown) => ({ ...shown, [currency]: true }));
+                  }}
                   onBlur={() => commit(currency)}
                 />
                 <small>₺</small>
