@@ -84,6 +84,7 @@ describe('parseAmountMinor', () => {
     ['1.234,5.6', undefined],
     ['12.34,56', undefined],
     ['.5', undefined],
+    ['0.500', undefined],
     ['1.', undefined],
   ])('%j gives %j', (value, amount) => {
     const minor = parseAmountMinor(value);

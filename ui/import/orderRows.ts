@@ -111,7 +111,8 @@ function toMinor(amount: number): number | undefined {
 }
 
 // The whole part of an amount whose dots group it in thousands: "1.234", "-12.345.678".
-const THOUSANDS_GROUPS = /^[+-]?[0-9]{1,3}(?:\.[0-9]{3})+$/;
+// A first group of 0 ("0.500") groups nothing: that is a decimal point.
+const THOUSANDS_GROUPS = /^[+-]?[1-9][0-9]{0,2}(?:\.[0-9]{3})+$/;
 
 /**
  * Whether every dot of an amount text separates thousands in its whole part.
