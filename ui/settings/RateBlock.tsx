@@ -1,6 +1,7 @@
-// The two manual exchange rates. A field is read and stored each time it
-// loses the focus, changed or not; a refused value stays in the field with
-// the reason under the grid.
+// The two manual exchange rates. A field the user typed into is read and
+// stored when it loses the focus (the same rate typed again is stored with a
+// new time); a field only passed through stores nothing. A refused value
+// stays in the field with the reason under the grid.
 
 import { Landmark } from 'lucide-react';
 import { useState } from 'react';
@@ -33,10 +34,10 @@ export function RateBlock({ state, updateState }: BlockProps) {
   const [edited, setEdited] = useState({ USD: false, EUR: false });
   // The stored rates the fields were filled from. A rate that changes while
   // the page is shown (a restore, an undo, a commit of the field itself) is
-  // shown in its field: every loss of focus stores what the field holds, so a
-  // field left at the old rate would write it back over the new one. A rate
-  // changes from elsewhere only through a click away from the fields, whose
-  // loss of focus has committed the text first, so no typing is lost.
+  // shown in its field, untyped again: a field still at the old rate would
+  // show a rate no figure uses, and once touched would write it back over the
+  // new one. A rate changes from elsewhere only through a click away from the
+  // fields, whose loss of focus has committed any typing first.
   const [filledFrom, setFilledFrom] = useState(() => state.exchangeRates);
   const rates = state.exchangeRates;
   if (rates?.USD !== filledFrom?.USD || rates?.EUR !== filledFrom?.EUR) {
