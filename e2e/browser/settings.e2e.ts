@@ -79,34 +79,16 @@ describe('the settings page', () => {
     expect((await stored()).exchangeRates.EUR.minorRate).toBe(4820);
   });
 
-  it('undoes a changed rate after tabbing on, and stores a rate typed again as it was with a new time', async () => {
-    const before = (await stored()).exchangeRates;
-    const usd = session.page.getByLabel('USD/TL');
-    const eur = session.page.getByLabel('EUR/TL');
-    await usd.fill('45,00');
-    await usd.press('Tab');
-    await toastSays('USD/TL kuru güncellendi.');
-    await storedWhen((s) => s.exchangeRates.USD.minorRate === 4500);
-    // The focus now sits in the EUR field: leaving it for the undo button stores nothing, so the
-    // undo takes back the USD change.
-    expect(await eur.evaluate((field) => field === document.activeElement)).toBe(true);
-    await button('Geri al').click();
-    await toastSays('Son işlem geri alındı.');
-    const undone = await storedWhen((s) => s.exchangeRates.USD.minorRate === 4145);
-    expect(undone.exchangeRates.EUR).toEqual(before.EUR);
-    expect(await usd.inputValue()).toBe('41.45');
-
-    await session.page.locator('.toast').waitFor({ state: 'detached' });
-    // Typed again, key by key, as it stood: the rate is confirmed with today's time.
-    await eur.fill('');
-    await eur.pressSequentially('48.20');
-    await eur.blur();
+  it('stores an untouched rate again with a new time when its field is left', async () => {
+    const before = (await stored()).exchangeRates.EUR;
+    await session.page.getByLabel('EUR/TL').focus();
+    await session.page.getByLabel('EUR/TL').blur();
     await toastSays('EUR/TL kuru güncellendi.');
-    const after = await storedWhen((s) => s.exchangeRates.EUR.updatedAt !== before.EUR.updatedAt);
-    expect(after.exchangeRates.EUR.minorRate).toBe(before.EUR.minorRate);
+    const after = await storedWhen((s) => s.exchangeRates.EUR.updatedAt !== before.updatedAt);
+    expect(after.exchangeRates.EUR.minorRate).toBe(before.minorRate);
     expect(await session.page.locator('.rate-grid em').nth(1).innerText()).toBe('Güncelleme: 12 Tem 2026');
     await button('Geri al').click();
-    await storedWhen((s) => s.exchangeRates.EUR.updatedAt === before.EUR.updatedAt);
+    await storedWhen((s) => s.exchangeRates.EUR.updatedAt === before.updatedAt);
   });
 
   it('adds, refuses a second entry of the same day, changes and deletes a holiday', async () => {

@@ -1,7 +1,6 @@
-// The two manual exchange rates. A field the user typed into is read and
-// stored when it loses the focus (the same rate typed again is stored with a
-// new time); a field only passed through stores nothing. A refused value
-// stays in the field with the reason under the grid.
+// The two manual exchange rates. A field is read and stored each time it
+// loses the focus, changed or not; a refused value stays in the field with
+// the reason under the grid.
 
 import { Landmark } from 'lucide-react';
 import { useState } from 'react';
@@ -30,14 +29,12 @@ function updatedText(state: AppState, currency: ForeignCurrency): string {
 export function RateBlock({ state, updateState }: BlockProps) {
   const [texts, setTexts] = useState(() => ({ USD: rateText(state, 'USD'), EUR: rateText(state, 'EUR') }));
   const [error, setError] = useState('');
-  // Whether the user typed into a field since it was filled from the stored rate.
-  const [edited, setEdited] = useState({ USD: false, EUR: false });
   // The stored rates the fields were filled from. A rate that changes while
   // the page is shown (a restore, an undo, a commit of the field itself) is
-  // shown in its field, untyped again: a field still at the old rate would
-  // show a rate no figure uses, and once touched would write it back over the
-  // new one. A rate changes from elsewhere only through a click away from the
-  // fields, whose loss of focus has committed any typing first.
+  // shown in its field: every loss of focus stores what the field holds, so a
+  // field left at the old rate would write it back over the new one. A rate
+  // changes from elsewhere only through a click away from the fields, whose
+  // loss of focus has committed the text first, so no typing is lost.
   const [filledFrom, setFilledFrom] = useState(() => state.exchangeRates);
   const rates = state.exchangeRates;
   if (rates?.USD !== filledFrom?.USD || rates?.EUR !== filledFrom?.EUR) {
@@ -46,14 +43,9 @@ export function RateBlock({ state, updateState }: BlockProps) {
       USD: rates?.USD === filledFrom?.USD ? shown.USD : rateText(state, 'USD'),
       EUR: rates?.EUR === filledFrom?.EUR ? shown.EUR : rateText(state, 'EUR'),
     }));
-    setEdited((shown) => ({ USD: shown.USD && rates?.USD === filledFrom?.USD, EUR: shown.EUR && rates?.EUR === filledFrom?.EUR }));
   }
 
   function commit(currency: ForeignCurrency) {
-    // A field only passed through stores nothing: a commit of the same rate
-    // would take the place of the one undo step, and "Geri al" pressed right
-    // after tabbing on from a changed rate would undo that instead of the change.
-    if (!edited[currency]) return;
     let next: AppState;
     try {
       next = setExchangeRate(state, currency, parseMoneyInput(texts[currency]), new Date().toISOString());
@@ -80,10 +72,7 @@ export function RateBlock({ state, updateState }: BlockProps) {
                   inputMode="decimal"
                   aria-label={`${currency}/TL`}
                   value={texts[currency]}
-                  onChange={({ target }) => {
-                    setTexts((shown) => ({ ...shown, [currency]: target.value }));
-                    setEdited((shown) => ({ ...shown, [currency]: true }));
-                  }}
+                  onChange={({ target }) => setTexts((shown) => ({ ...shown, [currency]: target.value }))}
                   onBlur={() => commit(currency)}
                 />
                 <small>₺</small>
