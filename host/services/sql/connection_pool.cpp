@@ -35,4 +35,13 @@ void ConnectionPool::give_back(Connection connection) {
   returned_.notify_one();
 }
 
+void ConnectionPool::discard(Connection connection) {
+  connection.reset();
+  {
+    std::lock_guard lock(mutex_);
+    --open_;
+  }
+  returned_.notify_one();
+}
+
 }  // namespace pelvar::services::sql

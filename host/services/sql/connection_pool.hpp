@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "services/sql/connection.hpp"
@@ -23,18 +24,29 @@ class ConnectionPool {
   ConnectionPool(std::filesystem::path file, Connection first);
 
   // Runs `work` on a borrowed connection, opening one when none is idle and the pool has room.
+  // When `work` throws (memory exhausted), the connection is closed and its place freed before
+  // the exception goes on: a place held by a connection that never comes back would, after a few
+  // such requests, leave every later save waiting forever, unanswered.
   template <class Result>
   Outcome<Result> with_connection(const std::function<Outcome<Result>(sqlite3*)>& work) {
     Outcome<Connection> borrowed = borrow();
     if (!borrowed.succeeded()) return Outcome<Result>::fail(borrowed.error);
-    Outcome<Result> result = work(borrowed.value->get());
+    std::optional<Outcome<Result>> result;
+    try {
+      result.emplace(work(borrowed.value->get()));
+    } catch (...) {
+      // Closed rather than reused: what the request left on it is not known.
+      discard(std::move(*borrowed.value));
+      throw;
+    }
     give_back(std::move(*borrowed.value));
-    return result;
+    return std::move(*result);
   }
 
  private:
   Outcome<Connection> borrow();
   void give_back(Connection connection);
+  void discard(Connection connection);
 
   const std::filesystem::path file_;
   std::mutex mutex_;
