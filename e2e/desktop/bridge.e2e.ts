@@ -145,6 +145,23 @@ describe('invoke bridge', () => {
     expect(result).toEqual(Array(6).fill('same'));
   });
 
+  it('fails a long request whose parts the host will not hold, though its final request has gone ahead', async () => {
+    const result = await host.run<{ over: string; after: string }>(`
+      const bridge = window.__PELVAR_BRIDGE__;
+      const select = (text) => bridge.invoke('plugin:sql|select', { db: 'sqlite:pelvar.db', query: 'SELECT length($1) AS n', values: [text] })
+        .then(([row]) => 'answered ' + row.n, (reason) => String(reason));
+      // Few enough characters for the page, but three bytes each: the host refuses the part that
+      // takes the parts it holds past its limit, and the parts after it, while the final request,
+      // posted with the last part, waits for them.
+      const over = await select('₺'.repeat(100 * 2 ** 20));
+      const after = await select('ş'.repeat(5 * 2 ** 20));
+      return { over, after };`);
+    expect(result).toEqual({
+      over: 'invalid arguments for plugin:sql|select: the request is larger than 256 MiB',
+      after: `answered ${5 * 2 ** 20}`,
+    });
+  });
+
   it('refuses hostile or unreadable arguments with a clear text and keeps answering', async () => {
     const db = 'sqlite:pelvar.db';
     const answers = await host.run<Record<string, unknown>>(

@@ -612,22 +612,28 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     return null;
   }
   // The long texts in parts, each handed to a deflater as soon as it is cut (or taken as it was
-  // last deflated) and sent once it is deflated (WebKit carries it while the next ones are
-  // deflated), then the line as the final request, whose answer is the command's.
+  // last deflated) and posted once it is deflated (WebKit carries it while the next ones are
+  // deflated), then the line as the final request, whose answer is the command's. The final
+  // request leaves as soon as every part is posted, not when their answers are in: the page's
+  // thread may be held long before it handles them (the first frame of a changed screen), while
+  // the host waits for the parts it has not yet read before it runs the command.
   function sendInParts(framed, send, silent) {
     var name = transferName();
     var sizes = [];
-    var sent = [];
+    var posted = [];
     var parts = [];
     var pending = [];
     var held = 0;
     function flush() {
-      var label = [)JS" + dump(std::string(kPartHeader)) + R"JS(, name + '/' + sent.length];
-      var part = { slices: pending, bytes: keptPart(pending, sent.length) };
+      var label = [)JS" + dump(std::string(kPartHeader)) + R"JS(, name + '/' + posted.length];
+      var part = { slices: pending, bytes: keptPart(pending, posted.length) };
       parts.push(part);
-      sent.push((part.bytes ? Promise.resolve(part.bytes) : deflatedPart(pending)).then(function (bytes) {
+      posted.push((part.bytes ? Promise.resolve(part.bytes) : deflatedPart(pending)).then(function (bytes) {
         part.bytes = bytes;
-        return send(bytes, label);
+        var answer = send(bytes, label);
+        // Handled with the others below, or let go with them when another part could not be posted.
+        answer.catch(function () {});
+        return { answer: answer };
       }, function () {
         throw silent;
       }));
@@ -656,10 +662,17 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     }
     if (pending.length > 0) flush();
     var line = lineOf(framed, sizes);
-    return Promise.all(sent).then(function () {
-      // Every part was deflated and taken: they are the ones the next request may find again.
-      lastParts = parts;
-      return send(line, [)JS" + dump(std::string(kPartsHeader)) + R"JS(, name + '/' + sent.length]);
+    return Promise.all(posted).then(function (sent) {
+      var answer = send(line, [)JS" + dump(std::string(kPartsHeader)) + R"JS(, name + '/' + sent.length]);
+      var accepted = Promise.all(sent.map(function (part) { return part.answer; })).then(function () {
+        // Every part was taken by the host: they are the ones the next request may find again.
+        lastParts = parts;
+      });
+      // A part refused fails the call even where the command's own answer is not in yet (the
+      // host fails the final request with the part's refusal too); success needs both.
+      return Promise.all([answer, accepted]).then(function (results) {
+        return results[0];
+      });
     });
   }
   function invoke(cmd, payload, options) {

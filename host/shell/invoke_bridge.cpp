@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <variant>
 
 #include "shell/asset_scheme.hpp"
@@ -56,6 +58,26 @@ std::variant<BridgeBody, std::string> read_request(std::variant<std::string, Bod
   return std::move(std::get<BridgeBody>(body));
 }
 
+// The command with the body's arguments, answered through `respond`; the one boundary where a
+// failure of reading or of the service becomes the plain failure text. Runs on a worker: the one
+// that read the request, or the one whose part completed its transfer.
+void run_command(Plugin* plugin, config::PassedRequest passed, const std::string& command_key,
+                 std::variant<std::string, BodyRefusal> bytes, std::variant<std::string, BodyRefusal> tail,
+                 const Responder& respond) {
+  try {
+    auto read = read_request(std::move(bytes), std::move(tail), command_key);
+    if (auto* refusal = std::get_if<std::string>(&read)) return respond(InvokeResponse::fail(std::move(*refusal)));
+    auto& carried = std::get<BridgeBody>(read);
+    plugin->invoke({std::move(passed.command), std::move(carried.args), carried.has_raw_body, std::move(carried.raw_body),
+                    std::move(carried.headers), std::move(passed.scope)},
+                   respond);
+  } catch (const std::exception& error) {
+    respond(InvokeResponse::fail(error.what()));
+  } catch (...) {
+    respond(InvokeResponse::fail("internal error"));
+  }
+}
+
 }  // namespace
 
 InvokeBridge::InvokeBridge(std::string invoke_key, std::string bridge_script, const config::Authority& authority,
@@ -67,6 +89,7 @@ InvokeBridge::InvokeBridge(std::string invoke_key, std::string bridge_script, co
       plugins_(plugins),
       window_label_(std::move(window_label)),
       pool_(pool),
+      parts_(std::make_shared<RequestParts>()),
       addresses_{kAssetScheme, kAssetAuthority, {}, {}} {}
 
 WebKitUserContentManager* InvokeBridge::content_manager() {
@@ -84,13 +107,10 @@ WebKitUserContentManager* InvokeBridge::content_manager() {
   return manager;
 }
 
-InvokeResponse InvokeBridge::keep_part(const PartLabel& part, const std::string& command_key,
-                                       std::variant<std::string, BodyRefusal> bytes) {
+RequestParts::Kept InvokeBridge::keep_part(const PartLabel& part, const std::string& command_key,
+                                           std::variant<std::string, BodyRefusal> bytes) {
   if (const auto* deflated = std::get_if<std::string>(&bytes)) bytes = inflate_part(*deflated);
-  auto* refusal = std::get_if<BodyRefusal>(&bytes);
-  auto refused = refusal != nullptr ? std::optional(refusal->reason)
-                                    : parts_.keep(part, command_key, std::move(std::get<std::string>(bytes)));
-  return refused ? InvokeResponse::fail("invalid arguments for " + command_key + ": " + *refused) : InvokeResponse::json(nullptr);
+  return parts_->keep(part, command_key, std::move(bytes));
 }
 
 Plugin* InvokeBridge::find_plugin(std::string_view name) const {
@@ -140,26 +160,48 @@ void InvokeBridge::handle(WebKitURISchemeRequest* request) {
   Plugin* plugin = find_plugin(passed.service);
   GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
   pool_.run([this, plugin, passed = std::move(passed), command_key = *command_key, body, part, parts, respond]() mutable {
-    // The one boundary where a failure of reading or of the service becomes the plain failure text.
     try {
       const std::unique_ptr<GInputStream, void (*)(GInputStream*)> stream(
           body, [](GInputStream* done) { on_main_thread([done] { g_object_unref(done); }); });
       auto bytes = read_body_stream(body, kMaxBodyBytes, part ? kPartBodyRoom : kFirstBodyRoom);
-      if (part) return respond(keep_part(*part, command_key, std::move(bytes)));
-      std::variant<std::string, BodyRefusal> tail;
-      if (parts && std::holds_alternative<std::string>(bytes)) tail = parts_.take(*parts, command_key);
-      auto read = read_request(std::move(bytes), std::move(tail), command_key);
-      if (auto* refusal = std::get_if<std::string>(&read)) return respond(InvokeResponse::fail(std::move(*refusal)));
-      auto& carried = std::get<BridgeBody>(read);
-      plugin->invoke({std::move(passed.command), std::move(carried.args), carried.has_raw_body,
-                      std::move(carried.raw_body), std::move(carried.headers), std::move(passed.scope)},
-                     respond);
+      if (part) {
+        auto kept = keep_part(*part, command_key, std::move(bytes));
+        respond(kept.refusal ? InvokeResponse::fail("invalid arguments for " + command_key + ": " + *kept.refusal)
+                             : InvokeResponse::json(nullptr));
+        for (auto& final_request : kept.finals) final_request();
+        return;
+      }
+      if (!parts || std::holds_alternative<BodyRefusal>(bytes)) {
+        return run_command(plugin, std::move(passed), command_key, std::move(bytes), {}, respond);
+      }
+      // The command runs once the parts are in: here, or on the worker of the part that is last.
+      const auto waiting =
+          parts_->take(*parts, command_key, [plugin, passed, command_key, bytes = std::move(bytes), respond](auto tail) mutable {
+            run_command(plugin, std::move(passed), command_key, std::move(bytes), std::move(tail), respond);
+          });
+      if (waiting) give_up_later(*waiting);
     } catch (const std::exception& error) {
       respond(InvokeResponse::fail(error.what()));
     } catch (...) {
       respond(InvokeResponse::fail("internal error"));
     }
   });
+}
+
+void InvokeBridge::give_up_later(std::uint64_t waiting) {
+  // Attached from a worker: GLib's sources may be added to the main context from any thread.
+  auto give_up = new std::function<void()>([parts = std::weak_ptr(parts_), waiting] {
+    if (const auto store = parts.lock()) {
+      store->give_up(waiting, "the request's parts did not all come within " + std::to_string(kPartsWait.count()) + " seconds");
+    }
+  });
+  g_timeout_add_seconds_full(
+      G_PRIORITY_DEFAULT, static_cast<guint>(kPartsWait.count()),
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      give_up, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
 }  // namespace pelvar::shell

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "shell/large_text.hpp"
 
@@ -87,53 +88,135 @@ void RequestParts::join(Transfer& transfer, std::string part) {
   }
 }
 
-RequestParts::Transfers::iterator RequestParts::drop(Transfers::iterator transfer) {
-  held_ -= transfer->second.bytes;
-  return transfers_.erase(transfer);
+RequestParts::Transfers::iterator RequestParts::find(const std::string& name) {
+  return std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t.first == name; });
 }
 
-std::optional<std::string> RequestParts::keep(const PartLabel& part, const std::string& command, std::string bytes) {
+void RequestParts::refuse(Transfers::iterator transfer, const std::string& reason, Finals& finals) {
+  Transfer& own = transfer->second;
+  held_ -= own.bytes;
+  own.bytes = 0;
+  own.joined = std::string();
+  own.waiting.clear();
+  own.refused = reason;
+  if (own.final_request) {
+    finals.push_back([run = std::exchange(own.final_request, nullptr), reason] { run(BodyRefusal{reason}); });
+  }
+}
+
+void RequestParts::finish_if_whole(Transfers::iterator transfer, Finals& finals) {
+  Transfer& own = transfer->second;
+  if (!own.final_request || own.next != own.count || !own.waiting.empty()) return;
+  finals.push_back([run = std::exchange(own.final_request, nullptr), tail = std::move(own.joined)]() mutable { run(std::move(tail)); });
+  held_ -= own.bytes;
+  transfers_.erase(transfer);
+}
+
+void RequestParts::forget_old_refusals() {
+  // A refused transfer is remembered, holding nothing, so that its final request and its parts
+  // still on their way are refused instead of waiting; the last few are enough for that.
+  constexpr std::size_t remembered = 16;
+  std::size_t refused = std::count_if(transfers_.begin(), transfers_.end(), [](const auto& t) { return t.second.refused.has_value(); });
+  for (auto transfer = transfers_.begin(); refused > remembered && transfer != transfers_.end();) {
+    if (transfer->second.refused && !transfer->second.final_request) {
+      transfer = transfers_.erase(transfer);
+      --refused;
+    } else {
+      ++transfer;
+    }
+  }
+}
+
+std::optional<std::string> RequestParts::hold(Transfers::iterator transfer, const PartLabel& part, const std::string& command,
+                                              Tail bytes, Finals& finals) {
+  Transfer& own = transfer->second;
+  if (own.refused) return own.refused;
+  if (const auto* refusal = std::get_if<BodyRefusal>(&bytes)) return refusal->reason;
+  if (own.command != command) return "a part of another command's request";
+  if (part.number < own.next || own.waiting.contains(part.number)) return "a part that arrived twice";
+  if (own.count && part.number >= *own.count) return "a part past the request's count of parts";
+  std::string& text = std::get<std::string>(bytes);
+  if (text.size() > budget_ - own.bytes) return "the request is larger than " + std::to_string(budget_ >> 20) + " MiB";
+  // Parts that no final request took (a page reloaded mid-transfer) make room, oldest first.
+  for (auto other = transfers_.begin(); held_ + text.size() > budget_ && other != transfers_.end(); ++other) {
+    if (other != transfer && other->second.bytes > 0) {
+      refuse(other, "the request's parts were dropped to make room for another request", finals);
+    }
+  }
+  held_ += text.size();
+  own.bytes += text.size();
+  if (part.number != own.next) {
+    own.waiting.emplace(part.number, std::move(text));
+  } else {
+    join(own, std::move(text));
+  }
+  finish_if_whole(transfer, finals);
+  return std::nullopt;
+}
+
+RequestParts::Kept RequestParts::keep(const PartLabel& part, const std::string& command, Tail bytes) {
+  Kept kept;
   std::lock_guard lock(mutex_);
-  auto transfer = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t.first == part.transfer; });
+  auto transfer = find(part.transfer);
   if (transfer == transfers_.end()) {
     transfers_.emplace_back(part.transfer, Transfer{});
     transfer = std::prev(transfers_.end());
     transfer->second.command = command;
   }
-  Transfer& own = transfer->second;
-  if (own.command != command) return "a part of another command's request";
-  if (part.number < own.next || own.waiting.contains(part.number)) return "a part that arrived twice";
-  if (bytes.size() > budget_ - own.bytes) {
-    drop(transfer);
-    return "the request is larger than " + std::to_string(budget_ >> 20) + " MiB";
-  }
-  // Parts that no final request took (a page reloaded mid-transfer) make room, oldest first.
-  for (auto other = transfers_.begin(); held_ + bytes.size() > budget_ && other != transfers_.end();) {
-    other = other == transfer ? std::next(other) : drop(other);
-  }
-  held_ += bytes.size();
-  own.bytes += bytes.size();
-  if (part.number != own.next) {
-    own.waiting.emplace(part.number, std::move(bytes));
-    return std::nullopt;
-  }
-  join(own, std::move(bytes));
-  return std::nullopt;
+  kept.refusal = hold(transfer, part, command, std::move(bytes), kept.finals);
+  if (kept.refusal && !transfer->second.refused) refuse(transfer, *kept.refusal, kept.finals);
+  forget_old_refusals();
+  return kept;
 }
 
-std::variant<std::string, BodyRefusal> RequestParts::take(const PartLabel& final_request, const std::string& command) {
-  Transfer transfer;
+std::optional<std::uint64_t> RequestParts::take(const PartLabel& final_request, const std::string& command, FinalRequest run) {
+  Finals finals;
+  std::optional<std::string> refusal;
+  std::optional<std::uint64_t> waiting;
   {
     std::lock_guard lock(mutex_);
-    const auto found = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t.first == final_request.transfer; });
-    if (found == transfers_.end()) return BodyRefusal{"a part of the request is missing"};
-    transfer = std::move(found->second);
-    held_ -= transfer.bytes;
-    transfers_.erase(found);
+    auto transfer = find(final_request.transfer);
+    if (transfer == transfers_.end()) {
+      transfers_.emplace_back(final_request.transfer, Transfer{});
+      transfer = std::prev(transfers_.end());
+      transfer->second.command = command;
+    }
+    Transfer& own = transfer->second;
+    const bool past_count = own.next > final_request.number ||
+                            (!own.waiting.empty() && own.waiting.rbegin()->first >= final_request.number);
+    if (own.refused) {
+      refusal = own.refused;
+    } else if (own.final_request) {
+      refusal = "the request arrived twice";
+    } else if (own.command != command || past_count) {
+      refusal = own.command != command ? "a part of another command's request" : "a part past the request's count of parts";
+      refuse(transfer, *refusal, finals);
+    } else {
+      own.count = final_request.number;
+      own.final_request = std::move(run);
+      own.ticket = ++tickets_;
+      waiting = own.ticket;
+      finish_if_whole(transfer, finals);
+      if (!finals.empty()) waiting.reset();
+    }
+    forget_old_refusals();
   }
-  if (transfer.command != command) return BodyRefusal{"a part of another command's request"};
-  if (transfer.next != final_request.number || !transfer.waiting.empty()) return BodyRefusal{"a part of the request is missing"};
-  return std::move(transfer.joined);
+  if (refusal) run(BodyRefusal{*refusal});
+  for (auto& answer : finals) answer();
+  return waiting;
+}
+
+void RequestParts::give_up(std::uint64_t waiting, const std::string& reason) {
+  Finals finals;
+  {
+    std::lock_guard lock(mutex_);
+    const auto transfer = std::find_if(transfers_.begin(), transfers_.end(),
+                                       [&](const auto& t) { return t.second.final_request && t.second.ticket == waiting; });
+    if (transfer == transfers_.end()) return;
+    refuse(transfer, reason, finals);
+    forget_old_refusals();
+  }
+  for (auto& answer : finals) answer();
 }
 
 }  // namespace pelvar::shell

@@ -5,9 +5,17 @@
 // invoke key, the command and the page's origin are checked on its headers before its body is
 // read. Each part crosses deflated and is inflated here, on the worker that read it. The parts
 // wait here, keyed by the transfer's name, until the final request takes them.
+//
+// The page sends the final request as soon as it has posted every part, without waiting for their
+// answers (its thread may be held long before it could handle them), so requests come in any
+// order: a final request that finds its parts not all in waits for them here, without holding a
+// worker (the parts need workers to be read), and is answered by whichever part completes its
+// transfer, or fails with the refusal of any of its parts.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <mutex>
@@ -15,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "shell/bridge_protocol.hpp"
 
@@ -36,19 +45,41 @@ std::variant<std::string, BodyRefusal> inflate_part(std::string_view deflated, s
 
 class RequestParts {
  public:
+  // A transfer's tail (its parts 0 to count-1 joined in order) or why it will not come.
+  using Tail = std::variant<std::string, BodyRefusal>;
+  // What a final request does with its tail.
+  using FinalRequest = std::function<void(Tail)>;
+
+  // What keeping a part led to: the part's own refusal, if any, and the final requests it
+  // answered (its transfer's, now whole or refused, or those of transfers dropped to make room),
+  // to be run by the caller once it has answered the part.
+  struct Kept {
+    std::optional<std::string> refusal;
+    std::vector<std::function<void()>> finals;
+  };
+
   // `budget`: the most bytes of parts held at once, and of any one transfer.
   explicit RequestParts(std::size_t budget = kMaxBodyBytes) : budget_(budget) {}
 
-  // Keeps one part of a transfer of `command`. Refuses a part whose transfer was begun by
-  // another command, one that arrives twice, and one that would take its transfer past the
-  // budget (the transfer is then dropped whole). When all transfers together would pass it, the
-  // oldest others are dropped: a page that was reloaded mid-transfer leaves parts no one takes.
-  std::optional<std::string> keep(const PartLabel& part, const std::string& command, std::string bytes);
+  // Keeps one part of a transfer of `command`, given inflated or refused. A part that is refused
+  // refuses its whole transfer: its parts are let go, and its final request fails with the part's
+  // refusal, whether it waits already or comes later. Refused besides the part's own refusal: a
+  // part whose transfer was begun by another command, one that arrives twice, one past the count
+  // its final request gave, and one that would take its transfer past the budget. When all
+  // transfers together would pass it, the oldest others are dropped: a page that was reloaded
+  // mid-transfer leaves parts no one takes.
+  Kept keep(const PartLabel& part, const std::string& command, Tail bytes);
 
-  // The tail of a transfer: its parts 0 to count-1 in order, taken out of the store; the final
-  // request's own body comes before it. Refused when a part is missing or the transfer was of
-  // another command, or when no part of it is held.
-  std::variant<std::string, BodyRefusal> take(const PartLabel& final_request, const std::string& command);
+  // Hands `run` the tail of its transfer, taken out of the store: at once, on this
+  // thread, when the parts are all in or the transfer was refused; otherwise later, on the thread
+  // that keeps the part completing it or refusing it. Refused when a part of it was refused (its
+  // refusal), when the transfer was of another command, or when a final request of it already
+  // waits. Returns the number to give up() with when the final request waits.
+  std::optional<std::uint64_t> take(const PartLabel& final_request, const std::string& command, FinalRequest run);
+
+  // Fails the final request that waits under `waiting`, unless it has been answered already, and
+  // refuses its transfer: `reason` says why (its parts did not all come in time).
+  void give_up(std::uint64_t waiting, const std::string& reason);
 
  private:
   // The parts are joined as they come: the tail is whole when the final request arrives, instead
@@ -60,15 +91,33 @@ class RequestParts {
     std::size_t next = 0;
     std::map<std::size_t, std::string> waiting;  // parts after a missing one
     std::size_t bytes = 0;
+    // Why it was refused: it holds no parts then, and answers its final request with this.
+    std::optional<std::string> refused;
+    // The final request, when it came before the parts were all in.
+    std::optional<std::size_t> count;
+    FinalRequest final_request;
+    std::uint64_t ticket = 0;
   };
+  using Transfers = std::list<std::pair<std::string, Transfer>>;
+  using Finals = std::vector<std::function<void()>>;
+
   // Joins the next part, and the waiting parts that follow on from it.
   static void join(Transfer& transfer, std::string part);
-  using Transfers = std::list<std::pair<std::string, Transfer>>;
-  Transfers::iterator drop(Transfers::iterator transfer);
+  // The part's refusal, or nothing once it is held.
+  std::optional<std::string> hold(Transfers::iterator transfer, const PartLabel& part, const std::string& command, Tail bytes,
+                                  Finals& finals);
+  Transfers::iterator find(const std::string& name);
+  // Lets go of the transfer's parts and keeps it as refused, failing its waiting final request.
+  void refuse(Transfers::iterator transfer, const std::string& reason, Finals& finals);
+  // Hands a waiting final request the whole tail, once the parts are all in.
+  void finish_if_whole(Transfers::iterator transfer, Finals& finals);
+  // Forgets the oldest refused transfers past the few remembered.
+  void forget_old_refusals();
 
   std::mutex mutex_;
   std::size_t budget_;
   std::size_t held_ = 0;
+  std::uint64_t tickets_ = 0;
   Transfers transfers_;  // oldest first
 };
 

@@ -1,10 +1,15 @@
 // The parts of a long request: inflated exactly or refused, put together in order whatever
-// order they came in, each taken once, and never holding more than the budget.
+// order they came in, each taken once, and never holding more than the budget; a final request
+// that comes before its parts waits for them, and fails as soon as its transfer is refused.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <memory>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/request_parts.hpp"
@@ -27,10 +32,31 @@ std::string deflated(const std::string& text) {
   return out;
 }
 
-std::string refusal(const std::variant<std::string, BodyRefusal>& taken) {
-  const auto* refused = std::get_if<BodyRefusal>(&taken);
-  return refused != nullptr ? refused->reason : "taken";
+// Keeps a part and runs the final requests that keeping it answered, as the bridge does once it
+// has answered the part; "kept" or the part's refusal.
+std::string keep(RequestParts& store, const std::string& name, std::size_t number, RequestParts::Tail bytes,
+                 const std::string& command = kSave) {
+  auto kept = store.keep(label(name, number), command, std::move(bytes));
+  for (auto& final_request : kept.finals) final_request();
+  return kept.refusal.value_or("kept");
 }
+
+// What a final request was handed, each time: its tail, or "refused: " and why.
+struct Final {
+  std::shared_ptr<std::vector<std::string>> answers = std::make_shared<std::vector<std::string>>();
+  std::optional<std::uint64_t> waiting;
+};
+
+Final take(RequestParts& store, const std::string& name, std::size_t count, const std::string& command = kSave) {
+  Final final_request;
+  final_request.waiting = store.take(label(name, count), command, [answers = final_request.answers](RequestParts::Tail tail) {
+    const auto* refused = std::get_if<BodyRefusal>(&tail);
+    answers->push_back(refused != nullptr ? "refused: " + refused->reason : std::get<std::string>(tail));
+  });
+  return final_request;
+}
+
+using Answers = std::vector<std::string>;
 
 TEST(RequestParts, ReadsOnlyWellFormedLabels) {
   EXPECT_EQ(read_part_label((kName + "/0").c_str())->transfer, kName);
@@ -52,9 +78,9 @@ TEST(RequestParts, InflatesDeflatedPartsIntoTheTextTheyWereMadeFrom) {
   for (std::size_t i : {2, 0, 1}) {
     auto inflated = inflate_part(deflated(parts[i]));
     ASSERT_TRUE(std::holds_alternative<std::string>(inflated)) << std::get<BodyRefusal>(inflated).reason;
-    EXPECT_FALSE(store.keep(label(kName, i), kSave, std::move(std::get<std::string>(inflated))));
+    EXPECT_EQ(keep(store, kName, i, std::move(inflated)), "kept");
   }
-  EXPECT_EQ(std::get<std::string>(store.take(label(kName, 3), kSave)), text);
+  EXPECT_EQ(*take(store, kName, 3).answers, Answers{text});
   EXPECT_EQ(std::get<std::string>(inflate_part(deflated(""))), "");
 }
 
@@ -94,14 +120,18 @@ TEST(RequestParts, RefusesAPartThatIsNotWholeDeflatedDataOrInflatesPastTheLimit)
 
 TEST(RequestParts, PutsThePartsInOrderAndTakesThemOnce) {
   RequestParts store;
-  EXPECT_FALSE(store.keep(label(kName, 2), kSave, "cc"));
-  EXPECT_FALSE(store.keep(label(kName, 0), kSave, "a"));
-  EXPECT_FALSE(store.keep(label(kOther, 0), kSave, "other"));
-  EXPECT_FALSE(store.keep(label(kName, 1), kSave, "bbb"));
-  EXPECT_EQ(store.keep(label(kName, 1), kSave, "bbb"), "a part that arrived twice");
-  EXPECT_EQ(std::get<std::string>(store.take(label(kName, 3), kSave)), "abbbcc");
-  EXPECT_EQ(refusal(store.take(label(kName, 3), kSave)), "a part of the request is missing");
-  EXPECT_EQ(std::get<std::string>(store.take(label(kOther, 1), kSave)), "other");
+  EXPECT_EQ(keep(store, kName, 2, "cc"), "kept");
+  EXPECT_EQ(keep(store, kName, 0, "a"), "kept");
+  EXPECT_EQ(keep(store, kOther, 0, "other"), "kept");
+  EXPECT_EQ(keep(store, kName, 1, "bbb"), "kept");
+  EXPECT_EQ(keep(store, kName, 1, "bbb"), "a part that arrived twice");
+  // The part that came twice refused its transfer: its final request fails, the other goes on.
+  EXPECT_EQ(*take(store, kName, 3).answers, Answers{"refused: a part that arrived twice"});
+  EXPECT_EQ(*take(store, kOther, 1).answers, Answers{"other"});
+  // Taken: a final request of it again finds no parts and waits.
+  const Final again = take(store, kOther, 1);
+  EXPECT_TRUE(again.answers->empty());
+  EXPECT_TRUE(again.waiting);
 }
 
 TEST(RequestParts, JoinsPartsLargerThanTheRoomTheFirstOneGot) {
@@ -112,35 +142,138 @@ TEST(RequestParts, JoinsPartsLargerThanTheRoomTheFirstOneGot) {
   for (const auto& part : parts) whole += part;
   // Pairs swapped: every odd part waits for the one before it.
   for (std::size_t i = 0; i < parts.size(); i += 2) {
-    EXPECT_FALSE(store.keep(label(kName, i + 1), kSave, parts[i + 1]));
-    EXPECT_FALSE(store.keep(label(kName, i), kSave, parts[i]));
+    EXPECT_EQ(keep(store, kName, i + 1, parts[i + 1]), "kept");
+    EXPECT_EQ(keep(store, kName, i, parts[i]), "kept");
   }
-  EXPECT_EQ(std::get<std::string>(store.take(label(kName, parts.size()), kSave)), whole);
+  EXPECT_EQ(*take(store, kName, parts.size()).answers, Answers{whole});
 }
 
-TEST(RequestParts, RefusesATransferThatIsIncompleteMixedOrTooLarge) {
-  RequestParts store(10);
-  EXPECT_FALSE(store.keep(label(kName, 0), kSave, "a"));
-  EXPECT_FALSE(store.keep(label(kName, 2), kSave, "c"));
-  EXPECT_EQ(refusal(store.take(label(kName, 3), kSave)), "a part of the request is missing");
-
-  EXPECT_FALSE(store.keep(label(kName, 0), kSave, "a"));
-  EXPECT_EQ(store.keep(label(kName, 1), "plugin:fs|write_text_file", "b"), "a part of another command's request");
-  EXPECT_EQ(refusal(store.take(label(kName, 1), "plugin:fs|write_text_file")), "a part of another command's request");
-
-  EXPECT_FALSE(store.keep(label(kName, 0), kSave, "123456"));
-  EXPECT_EQ(store.keep(label(kName, 1), kSave, "12345"), "the request is larger than 0 MiB");
-  // The whole transfer went with its last part.
-  EXPECT_EQ(refusal(store.take(label(kName, 1), kSave)), "a part of the request is missing");
+TEST(RequestParts, AnswersTheFinalRequestOnceItsPartsAreAllInWhateverCameFirst) {
+  // The page posts the final request without waiting for its parts' answers, so any order comes.
+  const struct {
+    const char* what;
+    std::vector<int> order;  // part numbers; -1 is the final request
+  } cases[] = {
+      {"the parts, then the final request", {0, 1, 2, -1}},
+      {"the final request before any part", {-1, 0, 1, 2}},
+      {"the final request between parts", {1, -1, 2, 0}},
+      {"the last part in before the first", {2, 0, -1, 1}},
+      {"the final request after the parts out of order", {2, 1, 0, -1}},
+  };
+  for (const auto& c : cases) {
+    RequestParts store;
+    const std::vector<std::string> parts{"a", "bbb", "cc"};
+    Final final_request;
+    for (std::size_t step = 0; step < c.order.size(); ++step) {
+      const bool last = step + 1 == c.order.size();
+      if (c.order[step] < 0) {
+        final_request = take(store, kName, parts.size());
+        EXPECT_EQ(final_request.waiting.has_value(), !last) << c.what;
+      } else {
+        EXPECT_EQ(keep(store, kName, c.order[step], parts[c.order[step]]), "kept") << c.what;
+      }
+      // Nothing is answered until the last of them is in, then the whole tail once.
+      EXPECT_EQ(*final_request.answers, last ? Answers{"abbbcc"} : Answers{}) << c.what << ", step " << step;
+    }
+  }
 }
 
-TEST(RequestParts, DropsTheOldestUnfinishedTransferToMakeRoom) {
+TEST(RequestParts, FailsTheFinalRequestWhenAnyPartOfItsTransferIsRefused) {
+  const std::string corrupt = "a part of the request is not whole deflated data";
+  const struct {
+    const char* what;
+    std::size_t part;
+    RequestParts::Tail bytes;
+    std::string command;
+    std::string refused;
+    bool seen_in_the_count = false;  // a part past the count is found out only once the count is in
+  } cases[] = {
+      {"not whole deflated data", 1, BodyRefusal{corrupt}, kSave, corrupt},
+      {"larger than the budget", 1, std::string(10, 'x'), kSave, "the request is larger than 0 MiB"},
+      {"arrived twice", 0, std::string("a"), kSave, "a part that arrived twice"},
+      {"of another command", 1, std::string("b"), "plugin:fs|write_text_file", "a part of another command's request"},
+      {"past the final request's count", 3, std::string("d"), kSave, "a part past the request's count of parts", true},
+  };
+  for (const auto& c : cases) {
+    for (const bool final_first : {true, false}) {
+      const std::string when = std::string(c.what) + (final_first ? ", the final request waiting" : ", the final request after");
+      RequestParts store(10);
+      EXPECT_EQ(keep(store, kName, 0, "a"), "kept") << when;
+      Final final_request;
+      if (final_first) final_request = take(store, kName, 3);
+      EXPECT_EQ(keep(store, kName, c.part, c.bytes, c.command), c.seen_in_the_count && !final_first ? "kept" : c.refused) << when;
+      if (!final_first) final_request = take(store, kName, 3);
+      EXPECT_EQ(*final_request.answers, Answers{"refused: " + c.refused}) << when;
+      // The transfer stays refused: the parts still on their way are let go, not held.
+      EXPECT_EQ(keep(store, kName, 2, "c"), c.refused) << when;
+      EXPECT_EQ(final_request.answers->size(), 1u) << when;
+    }
+  }
+}
+
+TEST(RequestParts, DropsTheOldestUnfinishedTransferToMakeRoomAndFailsItsFinalRequest) {
   RequestParts store(10);
-  EXPECT_FALSE(store.keep(label(kOther, 0), kSave, "123456"));  // never finished
-  EXPECT_FALSE(store.keep(label(kName, 0), kSave, "12345"));
-  EXPECT_FALSE(store.keep(label(kName, 1), kSave, "67890"));
-  EXPECT_EQ(std::get<std::string>(store.take(label(kName, 2), kSave)), "1234567890");
-  EXPECT_EQ(refusal(store.take(label(kOther, 1), kSave)), "a part of the request is missing");
+  const std::string dropped = "refused: the request's parts were dropped to make room for another request";
+  EXPECT_EQ(keep(store, kOther, 0, "123456"), "kept");  // never finished
+  const Final waiting = take(store, kOther, 2);
+  EXPECT_EQ(keep(store, kName, 0, "12345"), "kept");
+  EXPECT_EQ(*waiting.answers, Answers{dropped});
+  EXPECT_EQ(keep(store, kName, 1, "67890"), "kept");
+  EXPECT_EQ(*take(store, kName, 2).answers, Answers{"1234567890"});
+  // A transfer dropped before its final request came refuses it at once.
+  RequestParts later(10);
+  EXPECT_EQ(keep(later, kOther, 0, "123456"), "kept");
+  EXPECT_EQ(keep(later, kName, 0, "12345"), "kept");
+  EXPECT_EQ(*take(later, kOther, 2).answers, Answers{dropped});
+}
+
+TEST(RequestParts, GivesUpAFinalRequestWhosePartsDoNotComeAndAnswersEachOnce) {
+  RequestParts store;
+  EXPECT_EQ(keep(store, kName, 0, "a"), "kept");
+  const Final late = take(store, kName, 2);
+  ASSERT_TRUE(late.waiting);
+  EXPECT_EQ(*take(store, kName, 2).answers, Answers{"refused: the request arrived twice"});
+  store.give_up(*late.waiting, "too late");
+  EXPECT_EQ(*late.answers, Answers{"refused: too late"});
+  EXPECT_EQ(keep(store, kName, 1, "b"), "too late");
+  store.give_up(*late.waiting, "again");
+  EXPECT_EQ(late.answers->size(), 1u);
+
+  // Giving up a final request that was answered already changes nothing.
+  const Final answered = take(store, kOther, 1);
+  EXPECT_EQ(keep(store, kOther, 0, "whole"), "kept");
+  store.give_up(*answered.waiting, "too late");
+  EXPECT_EQ(*answered.answers, Answers{"whole"});
+}
+
+TEST(RequestParts, AnswersTheFinalRequestOnceWhenPartsComeOnManyThreads) {
+  // The bridge keeps each part on the worker that read it, and the final request comes on one
+  // more: the tail must be whole and handed over exactly once whichever thread completes it.
+  constexpr std::size_t count = 64;
+  std::vector<std::string> parts;
+  std::string whole;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string part = std::to_string(i);
+    part.append(i % 7, ',');
+    parts.push_back(part + ';');
+    whole += parts.back();
+  }
+  for (int round = 0; round < 20; ++round) {
+    RequestParts store;
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(round));
+    Final final_request;
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < 4; ++t) {
+      threads.emplace_back([&, t] {
+        for (std::size_t i = t; i < count; i += 4) EXPECT_EQ(keep(store, kName, order[i], parts[order[i]]), "kept");
+      });
+    }
+    threads.emplace_back([&] { final_request = take(store, kName, count); });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(*final_request.answers, Answers{whole}) << "round " << round;
+  }
 }
 
 }  // namespace
