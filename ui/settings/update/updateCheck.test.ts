@@ -127,4 +127,21 @@ describe('fetching the manifest', () => {
     });
     await expect(fetchUpdateInfo('0.1.1', 'https://pelvar.app/latest.json')).rejects.toThrow('Load failed');
   });
+
+  it('stops reading an answer that keeps growing, without holding it whole', async () => {
+    // A manifest is well under a kilobyte; a server that streams without end must not fill the page's memory.
+    const chunk = new TextEncoder().encode(' '.repeat(1024));
+    let pulled = 0;
+    const endless = new ReadableStream<Uint8Array>({
+      pull(controller) {
+        pulled += chunk.length;
+        controller.enqueue(chunk);
+      },
+    });
+    vi.stubGlobal('fetch', async () => new Response(endless, { status: 200 }));
+    await expect(fetchUpdateInfo('0.1.1', 'https://pelvar.app/latest.json')).rejects.toThrow(
+      new Error('Güncelleme bilgisi alınamadı.'),
+    );
+    expect(pulled).toBeLessThan(1024 * 1024);
+  });
 });

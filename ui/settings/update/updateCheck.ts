@@ -51,7 +51,32 @@ export function parseUpdateManifest(currentVersionText: string, manifest: unknow
   return info;
 }
 
-/** Fetches and checks the manifest; rejects on any network, status, JSON or manifest failure. */
+/**
+ * A manifest is a few hundred bytes. An answer past this is not one, and
+ * reading on would let a broken or hostile server fill the page's memory.
+ */
+const MAX_MANIFEST_BYTES = 64 * 1024;
+
+/** The answer's body as text, refused once it grows past MAX_MANIFEST_BYTES. */
+async function manifestText(response: Response): Promise<string> {
+  if (!response.body) return '';
+  const reader = response.body.getReader();
+  const decoder = new TextDecoder();
+  let size = 0;
+  let text = '';
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) return text + decoder.decode();
+    size += value.byteLength;
+    if (size > MAX_MANIFEST_BYTES) {
+      reader.cancel().catch(() => undefined);
+      throw new Error(FETCH_FAILED);
+    }
+    text += decoder.decode(value, { stream: true });
+  }
+}
+
+/** Fetches and checks the manifest; rejects on any network, status, size, JSON or manifest failure. */
 export async function fetchUpdateInfo(currentVersionText: string, manifestUrl: string): Promise<UpdateInfo | undefined> {
   const response = await fetch(manifestUrl, {
     method: 'GET',
@@ -59,5 +84,5 @@ export async function fetchUpdateInfo(currentVersionText: string, manifestUrl: s
     headers: { Accept: 'application/json' },
   });
   if (!response.ok) throw new Error(FETCH_FAILED);
-  return parseUpdateManifest(currentVersionText, await response.json());
+  return parseUpdateManifest(currentVersionText, JSON.parse(await manifestText(response)));
 }
