@@ -1,11 +1,27 @@
-import { describe, expect, it } from 'vitest';
+import * as fflate from 'fflate';
+import { describe, expect, it, vi } from 'vitest';
 import { PageInflation } from './entryInflation';
+import { buildWorkbook } from './fixtures/workbookBuilder';
+import { readOrderWorkbook } from './readOrderWorkbook';
 import type { ZipEntry } from './zipDirectory';
+
+// The inflations off the page, each a worker of its own, counted as they run.
+const workers = vi.hoisted(() => ({ running: 0, most: 0 }));
+vi.mock('fflate', async (original) => {
+  const real = await original<typeof fflate>();
+  const inflate = ((data: Uint8Array, options: fflate.AsyncInflateOptions, done: fflate.FlateCallback) => {
+    workers.most = Math.max(workers.most, ++workers.running);
+    return real.inflate(data, options, (error, bytes) => {
+      workers.running--;
+      done(error, bytes);
+    });
+  }) as typeof fflate.inflate;
+  return { ...real, inflate };
+});
 
 const KIB = 1024;
 const entry = (compression: number, dataBytes: number, declaredSize: number): ZipEntry =>
   ({ name: 'x', compression, declaredSize, data: new Uint8Array(dataBytes) });
-
 describe('the page inflates small entries only up to its share', () => {
   it('takes small deflated entries until their data passes 256 KiB, then leaves the rest to workers', () => {
     const page = new PageInflation();
@@ -22,4 +38,55 @@ describe('the page inflates small entries only up to its share', () => {
   ])('%s', (_, candidate, onPage) => {
     expect(new PageInflation().takes(candidate)).toBe(onPage);
   });
+});
+
+/**
+ * A workbook with `count` more entries whose directory records all point at
+ * one entry of 70 KiB of noise: too large for the page, so each is inflated
+ * in a worker, while the file stays a few hundred KiB.
+ */
+function manyEntriesOverOneData(count: number): Uint8Array {
+  const noise = new Uint8Array(70 * KIB);
+  crypto.getRandomValues(noise.subarray(0, 65536));
+  crypto.getRandomValues(noise.subarray(65536));
+  const workbook = fflate.unzipSync(buildWorkbook({ sheets: [{ name: 'sayfa', part: 'sheet1.xml', rows: [[{ v: 'ID', t: 'inlineStr' }]] }] }));
+  const zip = fflate.zipSync({ ...workbook, 'xl/media/noise.bin': noise }, { level: 1 });
+  const view = new DataView(zip.buffer);
+  const end = zip.length - 22;
+  const directorySize = view.getUint32(end + 12, true);
+  // The noise entry's record is the directory's last.
+  let record = view.getUint32(end + 16, true);
+  for (let next = record; next < end; next += 46 + view.getUint16(next + 28, true) + view.getUint16(next + 30, true) + view.getUint16(next + 32, true)) record = next;
+  const copies = Array.from({ length: count }, (_, i) => {
+    const name = fflate.strToU8(`xl/media/copy${i}.bin`);
+    const copy = new Uint8Array(46 + name.length);
+    copy.set(zip.subarray(record, record + 46));
+    new DataView(copy.buffer).setUint32(28, name.length, true); // name length; no extra field, no comment
+    new DataView(copy.buffer).setUint16(32, 0, true);
+    copy.set(name, 46);
+    return copy;
+  });
+  const added = copies.reduce((sum, copy) => sum + copy.length, 0);
+  const out = new Uint8Array(zip.length + added);
+  out.set(zip.subarray(0, end));
+  let at = end;
+  for (const copy of copies) {
+    out.set(copy, at);
+    at += copy.length;
+  }
+  out.set(zip.subarray(end), at);
+  const outView = new DataView(out.buffer);
+  outView.setUint16(at + 8, view.getUint16(end + 8, true) + count, true);
+  outView.setUint16(at + 10, view.getUint16(end + 10, true) + count, true);
+  outView.setUint32(at + 12, directorySize + added, true);
+  return out;
+}
+
+describe('a file of many entries', () => {
+  it('is read with only a few workers inflating at once, however many entries it lists', async () => {
+    const file = new Blob([manyEntriesOverOneData(40) as Uint8Array<ArrayBuffer>]);
+    await expect(readOrderWorkbook(file)).resolves.toEqual({ orders: [], issues: [] });
+    expect(workers.most).toBeGreaterThan(1);
+    expect(workers.most).toBeLessThanOrEqual(4);
+  }, 30_000);
 });

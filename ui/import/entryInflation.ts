@@ -53,13 +53,37 @@ export function inflateInPieces(data: Uint8Array, declaredSize: number, inputByt
   }
 }
 
+// Each inflation off the page starts a worker of its own. A file of
+// thousands of entries (cheap to make: their records may all point at one
+// piece of data) would start thousands at once and exhaust the memory; a
+// real workbook has a few dozen entries, so a handful at a time costs it nothing.
+const WORKERS_AT_ONCE = 4;
+let workersRunning = 0;
+const waitingForWorker: (() => void)[] = [];
+
+async function inWorkerSlot<T>(work: () => Promise<T>): Promise<T> {
+  if (workersRunning >= WORKERS_AT_ONCE) await new Promise<void>((resolve) => waitingForWorker.push(resolve));
+  else workersRunning++;
+  try {
+    return await work();
+  } finally {
+    // The slot passes straight to the next waiting inflation, if any.
+    const next = waitingForWorker.shift();
+    if (next) next();
+    else workersRunning--;
+  }
+}
+
 /** The entry's bytes, whole, inflated on the page or in a worker. Rejects with the inflater's error on damaged data. */
 export function inflateEntry(entry: ZipEntry, onPage: boolean): Promise<Uint8Array> {
   const { compression, declaredSize, data } = entry;
   if (compression === STORED) return Promise.resolve(data);
   if (onPage) return new Promise((resolve) => resolve(inflateSync(data, { out: new Uint8Array(declaredSize) })));
-  return new Promise((resolve, reject) => {
-    // A copy goes to the worker: the archive's own buffer stays with the page.
-    inflate(data.slice(), { size: declaredSize, consume: true }, (error, bytes) => (error ? reject(error) : resolve(bytes)));
-  });
+  return inWorkerSlot(
+    () =>
+      new Promise((resolve, reject) => {
+        // A copy goes to the worker: the archive's own buffer stays with the page.
+        inflate(data.slice(), { size: declaredSize, consume: true }, (error, bytes) => (error ? reject(error) : resolve(bytes)));
+      }),
+  );
 }
