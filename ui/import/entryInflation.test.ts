@@ -21,7 +21,7 @@ vi.mock('fflate', async (original) => {
 
 const KIB = 1024;
 const entry = (compression: number, dataBytes: number, declaredSize: number): ZipEntry =>
-  ({ name: 'x', compression, declaredSize, data: new Uint8Array(dataBytes) });
+  ({ name: 'x', compression, declaredSize, crc: 0, data: new Uint8Array(dataBytes) });
 describe('the page inflates small entries only up to its share', () => {
   it('takes small deflated entries until their data passes 256 KiB, then leaves the rest to workers', () => {
     const page = new PageInflation();

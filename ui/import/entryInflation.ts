@@ -6,6 +6,7 @@
 // size the archive understates can never fill memory.
 
 import { Inflate, inflate, inflateSync } from 'fflate';
+import { crc32 } from './crc32';
 import type { ZipEntry } from './zipDirectory';
 
 const STORED = 0;
@@ -37,9 +38,10 @@ export class PageInflation {
 
 /**
  * Inflates the data a piece of `inputBytes` at a time, giving the bytes up to
- * the declared size and stopping there. Throws on damaged data.
+ * the declared size and stopping there. Throws on damaged data. Tells whether
+ * the entry was cut short at its declared size.
  */
-export function inflateInPieces(data: Uint8Array, declaredSize: number, inputBytes: number, take: (bytes: Uint8Array) => void): void {
+export function inflateInPieces(data: Uint8Array, declaredSize: number, inputBytes: number, take: (bytes: Uint8Array) => void): boolean {
   let room = declaredSize;
   let full = false;
   const inflater = new Inflate((piece) => {
@@ -51,6 +53,13 @@ export function inflateInPieces(data: Uint8Array, declaredSize: number, inputByt
   for (let at = 0; at < data.length && !full; at += inputBytes) {
     inflater.push(data.subarray(at, at + inputBytes), at + inputBytes >= data.length);
   }
+  return full;
+}
+
+/** The entry's bytes when they match the archive's checksum; throws on damaged ones. */
+function checked(entry: ZipEntry, bytes: Uint8Array): Uint8Array {
+  if (crc32(bytes) !== entry.crc) throw new Error('checksum mismatch');
+  return bytes;
 }
 
 // Each inflation off the page starts a worker of its own. A file of
@@ -74,16 +83,19 @@ async function inWorkerSlot<T>(work: () => Promise<T>): Promise<T> {
   }
 }
 
-/** The entry's bytes, whole, inflated on the page or in a worker. Rejects with the inflater's error on damaged data. */
+/**
+ * The entry's bytes, whole, inflated on the page or in a worker. Rejects with
+ * the inflater's error on damaged data, or on bytes that fail the checksum.
+ */
 export function inflateEntry(entry: ZipEntry, onPage: boolean): Promise<Uint8Array> {
   const { compression, declaredSize, data } = entry;
-  if (compression === STORED) return Promise.resolve(data);
-  if (onPage) return new Promise((resolve) => resolve(inflateSync(data, { out: new Uint8Array(declaredSize) })));
-  return inWorkerSlot(
+  if (compression === STORED) return new Promise((resolve) => resolve(checked(entry, data)));
+  if (onPage) return new Promise((resolve) => resolve(checked(entry, inflateSync(data, { out: new Uint8Array(declaredSize) }))));
+  return inWorkerSlot<Uint8Array>(
     () =>
       new Promise((resolve, reject) => {
         // A copy goes to the worker: the archive's own buffer stays with the page.
         inflate(data.slice(), { size: declaredSize, consume: true }, (error, bytes) => (error ? reject(error) : resolve(bytes)));
       }),
-  );
+  ).then((bytes) => checked(entry, bytes));
 }

@@ -201,7 +201,18 @@ describe('readOrderWorkbook refuses broken and hostile files with a Turkish mess
     return zip;
   };
 
+  /** A stored archive of the workbook in which one text was changed, as by a damaged disk or transfer. */
+  const changedInTransit = (spec: WorkbookSpec, from: string, to: string) => {
+    const zip = zipSync(unzipSync(buildWorkbook(spec)), { level: 0 });
+    const at = strFromU8(zip, true).indexOf(from);
+    zip.set(new TextEncoder().encode(to), at);
+    return zip;
+  };
+  const amounts: WorkbookSpec = { sheets: [sheet([HEADER, [{ v: 'R-1', t: 'str' }, { v: 'N11', t: 'str' }, { v: 1234 }]])] };
+
   it.each<[string, () => Uint8Array, RegExp]>([
+    ['an amount changed in the worksheet\'s data', () => changedInTransit(amounts, '<v>1234</v>', '<v>9234</v>'), /\.xlsx çalışma kitabı değil ya da bozuk/],
+    ['any other entry changed', () => changedInTransit({ ...amounts, extra: { 'xl/media/note.txt': 'not 1' } }, 'not 1', 'not 2'), /\.xlsx çalışma kitabı değil ya da bozuk/],
     ['not a zip archive', () => new TextEncoder().encode('ID;Entegrasyon\n1;N11'), /\.xlsx çalışma kitabı değil/],
     ['a damaged small entry inflated in a worker', damagedLast, /\.xlsx çalışma kitabı değil ya da bozuk/],
     ['an entry in another compression method', () => storedWith('xl/styles.xml'), /desteklenmeyen bir yöntemle/],

@@ -1,6 +1,7 @@
 // The worksheet text made in pieces (as the worker makes it) against the whole-text repair.
 
-import { deflateSync, strToU8 } from 'fflate';
+import { deflateSync, inflateSync, strToU8 } from 'fflate';
+import { crc32 } from './crc32';
 import { describe, expect, it } from 'vitest';
 import { worksheetXml, type RowSpec } from './fixtures/workbookBuilder';
 import { columnNumberToLetters, repairSheetDimension } from './sheetDimension';
@@ -15,9 +16,12 @@ function largeSheet(lastRowXml = ''): string {
   return worksheetXml({ name: 'sayfa', part: 'sheet1.xml', rows, dimension: 'A1' }).replace('</sheetData>', `${lastRowXml}</sheetData>`);
 }
 
-function make(data: Uint8Array, declaredSize: number, repaired = true) {
+/** The checksum of what the data inflates to, as an honest archive records it. */
+const crcOf = (data: Uint8Array) => crc32(inflateSync(data));
+
+function make(data: Uint8Array, declaredSize: number, repaired = true, crc = crcOf(data)) {
   const messages: SheetTextMessage[] = [];
-  makeSheetText({ data, compression: DEFLATE, declaredSize, repaired }, (message) => messages.push(message));
+  makeSheetText({ data, compression: DEFLATE, declaredSize, crc, repaired }, (message) => messages.push(message));
   const texts = messages.filter((m) => m.kind === 'text').length;
   const last = messages.at(-1)!;
   const text = messages
@@ -67,6 +71,12 @@ describe('makeSheetText', () => {
   it('reports damaged data', () => {
     const data = deflateSync(strToU8(largeSheet()));
     data.fill(0xff, 1000, 2000);
-    expect(make(data, 3_000_000).last).toEqual({ kind: 'damaged' });
+    expect(make(data, 3_000_000, true, 0).last).toEqual({ kind: 'damaged' });
+  });
+
+  it('reports data that inflates to other bytes than the checksum the archive states', () => {
+    const bytes = strToU8(largeSheet());
+    const data = deflateSync(bytes);
+    expect(make(data, bytes.length, true, crcOf(data) ^ 1).last).toEqual({ kind: 'damaged' });
   });
 });

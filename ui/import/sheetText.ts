@@ -4,6 +4,7 @@
 // parses while the rest of the text is still being made, and never freezes
 // on a big or hostile entry.
 
+import { crc32 } from './crc32';
 import { inflateInPieces } from './entryInflation';
 import { SheetDimensionRepair } from './sheetDimension';
 
@@ -12,6 +13,8 @@ export interface SheetTextRequest {
   data: Uint8Array;
   compression: number;
   declaredSize: number;
+  /** The checksum the archive states for the entry's uncompressed bytes. */
+  crc: number;
   /** Whether the text gets its dimension record repaired. */
   repaired: boolean;
 }
@@ -43,7 +46,7 @@ const TEXT_PIECE_BYTES = 64 * 1024;
  * longer than its declared size: one that inflates past it is cut short there
  * (its XML then fails to parse), so an understated size cannot fill memory.
  */
-export function makeSheetText({ data, compression, declaredSize, repaired }: SheetTextRequest, send: (message: SheetTextMessage) => void): void {
+export function makeSheetText({ data, compression, declaredSize, crc, repaired }: SheetTextRequest, send: (message: SheetTextMessage) => void): void {
   let cellOutside = false;
   const sendText = (text: string) => send({ kind: 'text', text });
   const repair = repaired ? new SheetDimensionRepair({ text: sendText, dimension: () => send({ kind: 'dimension' }) }) : undefined;
@@ -58,15 +61,23 @@ export function makeSheetText({ data, compression, declaredSize, repaired }: She
     }
   };
   const decoder = new TextDecoder();
+  let checksum = 0;
   const takeBytes = (bytes: Uint8Array) => {
+    checksum = crc32(bytes, checksum);
     send({ kind: 'inflated', bytes: bytes.length });
     for (let at = 0; at < bytes.length; at += TEXT_PIECE_BYTES) take(decoder.decode(bytes.subarray(at, at + TEXT_PIECE_BYTES), { stream: true }));
   };
 
+  let cutShort = false;
   try {
     if (compression === STORED) takeBytes(data);
-    else inflateInPieces(data, declaredSize, INPUT_PIECE_BYTES, takeBytes);
+    else cutShort = inflateInPieces(data, declaredSize, INPUT_PIECE_BYTES, takeBytes);
   } catch {
+    send({ kind: 'damaged' });
+    return;
+  }
+  // An entry cut short at its declared size fails as the unfinished XML it now is.
+  if (!cutShort && checksum !== crc) {
     send({ kind: 'damaged' });
     return;
   }

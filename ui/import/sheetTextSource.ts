@@ -72,7 +72,7 @@ export function readSheetText(entry: ZipEntry, repaired: boolean, handlers: Shee
         finish(() => reject(error));
       }
     };
-    const request: SheetTextRequest = { data: entry.data, compression: entry.compression, declaredSize: entry.declaredSize, repaired };
+    const request: SheetTextRequest = { data: entry.data, compression: entry.compression, declaredSize: entry.declaredSize, crc: entry.crc, repaired };
     if (isSmallEntry(entry) || typeof Worker === 'undefined') {
       // After the caller's own code, which sets up what the handlers feed.
       queueMicrotask(() => makeSheetText(request, receive));

@@ -9,6 +9,8 @@ export interface ZipEntry {
   compression: number;
   /** The uncompressed size the archive states for the entry. */
   declaredSize: number;
+  /** The CRC-32 the archive states for the entry's uncompressed bytes. */
+  crc: number;
   /** The entry's data as it lies in the archive (a view, never a copy). */
   data: Uint8Array;
 }
@@ -76,6 +78,7 @@ export function readZipDirectory(d: Uint8Array): ZipEntry[] {
   }
   const entries: ZipEntry[] = [];
   for (; count > 0; count--) {
+    const record = at;
     const nameLength = u16(d, at + 28);
     const extraLength = u16(d, at + 30);
     const extraAt = at + 46 + nameLength;
@@ -87,7 +90,7 @@ export function readZipDirectory(d: Uint8Array): ZipEntry[] {
     if (at > d.length || dataAt + compressed > d.length || (compression === DEFLATE && size > compressed * MAX_DEFLATE_RATIO)) {
       throw new Error('zip entry outside the archive');
     }
-    entries.push({ name, compression, declaredSize: size, data: d.subarray(dataAt, dataAt + compressed) });
+    entries.push({ name, compression, declaredSize: size, crc: u32(d, record + 16), data: d.subarray(dataAt, dataAt + compressed) });
   }
   return entries;
 }
