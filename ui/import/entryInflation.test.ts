@@ -40,51 +40,21 @@ describe('the page inflates small entries only up to its share', () => {
   });
 });
 
-/**
- * A workbook with `count` more entries whose directory records all point at
- * one entry of 70 KiB of noise: too large for the page, so each is inflated
- * in a worker, while the file stays a few hundred KiB.
- */
-function manyEntriesOverOneData(count: number): Uint8Array {
-  const noise = new Uint8Array(70 * KIB);
-  crypto.getRandomValues(noise.subarray(0, 65536));
-  crypto.getRandomValues(noise.subarray(65536));
+/** A workbook with `count` more entries of 70 KiB of noise each: too large for the page, so each is inflated in a worker. */
+function manyLargeEntries(count: number): Uint8Array {
   const workbook = fflate.unzipSync(buildWorkbook({ sheets: [{ name: 'sayfa', part: 'sheet1.xml', rows: [[{ v: 'ID', t: 'inlineStr' }]] }] }));
-  const zip = fflate.zipSync({ ...workbook, 'xl/media/noise.bin': noise }, { level: 1 });
-  const view = new DataView(zip.buffer);
-  const end = zip.length - 22;
-  const directorySize = view.getUint32(end + 12, true);
-  // The noise entry's record is the directory's last.
-  let record = view.getUint32(end + 16, true);
-  for (let next = record; next < end; next += 46 + view.getUint16(next + 28, true) + view.getUint16(next + 30, true) + view.getUint16(next + 32, true)) record = next;
-  const copies = Array.from({ length: count }, (_, i) => {
-    const name = fflate.strToU8(`xl/media/copy${i}.bin`);
-    const copy = new Uint8Array(46 + name.length);
-    copy.set(zip.subarray(record, record + 46));
-    new DataView(copy.buffer).setUint32(28, name.length, true); // name length; no extra field, no comment
-    new DataView(copy.buffer).setUint16(32, 0, true);
-    copy.set(name, 46);
-    return copy;
-  });
-  const added = copies.reduce((sum, copy) => sum + copy.length, 0);
-  const out = new Uint8Array(zip.length + added);
-  out.set(zip.subarray(0, end));
-  let at = end;
-  for (const copy of copies) {
-    out.set(copy, at);
-    at += copy.length;
+  for (let i = 0; i < count; i++) {
+    const noise = new Uint8Array(70 * KIB);
+    crypto.getRandomValues(noise.subarray(0, 65536));
+    crypto.getRandomValues(noise.subarray(65536));
+    workbook[`xl/media/noise${i}.bin`] = noise;
   }
-  out.set(zip.subarray(end), at);
-  const outView = new DataView(out.buffer);
-  outView.setUint16(at + 8, view.getUint16(end + 8, true) + count, true);
-  outView.setUint16(at + 10, view.getUint16(end + 10, true) + count, true);
-  outView.setUint32(at + 12, directorySize + added, true);
-  return out;
+  return fflate.zipSync(workbook, { level: 1 });
 }
 
 describe('a file of many entries', () => {
   it('is read with only a few workers inflating at once, however many entries it lists', async () => {
-    const file = new Blob([manyEntriesOverOneData(40) as Uint8Array<ArrayBuffer>]);
+    const file = new Blob([manyLargeEntries(40) as Uint8Array<ArrayBuffer>]);
     await expect(readOrderWorkbook(file)).resolves.toEqual({ orders: [], issues: [] });
     expect(workers.most).toBeGreaterThan(1);
     expect(workers.most).toBeLessThanOrEqual(4);

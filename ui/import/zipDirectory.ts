@@ -60,7 +60,9 @@ function zip64Sizes(d: Uint8Array, at: number, end: number, compressed: number, 
 
 /**
  * Every entry the central directory lists, in its order. Throws on an
- * archive that is not one or whose entries lie outside it.
+ * archive that is not one, whose entries lie outside it, or whose entries
+ * share their bytes: no writer makes one, and records that all point at one
+ * piece of data make a file of a few hundred KiB ask for gigabytes of work.
  */
 export function readZipDirectory(d: Uint8Array): ZipEntry[] {
   let end = d.length - 22;
@@ -77,6 +79,7 @@ export function readZipDirectory(d: Uint8Array): ZipEntry[] {
     }
   }
   const entries: ZipEntry[] = [];
+  const spans: { from: number; to: number }[] = [];
   for (; count > 0; count--) {
     const record = at;
     const nameLength = u16(d, at + 28);
@@ -91,6 +94,11 @@ export function readZipDirectory(d: Uint8Array): ZipEntry[] {
       throw new Error('zip entry outside the archive');
     }
     entries.push({ name, compression, declaredSize: size, crc: u32(d, record + 16), data: d.subarray(dataAt, dataAt + compressed) });
+    spans.push({ from: offset, to: dataAt + compressed });
+  }
+  spans.sort((a, b) => a.from - b.from);
+  for (let i = 1; i < spans.length; i++) {
+    if (spans[i].from < spans[i - 1].to) throw new Error('zip entries overlap');
   }
   return entries;
 }
