@@ -76,6 +76,9 @@ export class GridBuilder {
   // The shared-string cells whose index passes every index before it: the
   // first of them past the end of the table is the first misfit among all.
   private readonly sharedIndexRecords: (CellPosition & { index: number })[] = [];
+  // Where the shared-string cells lie, as row and column indexes in turn: the
+  // texts go in there, without a walk along rows that may be XFD wide.
+  private readonly sharedCellPlaces: number[] = [];
   private dimensionEnd: CellPosition | typeof REPAIRED | undefined;
   /**
    * Set while the parser reads the dimension element that the repair put in
@@ -177,7 +180,12 @@ export class GridBuilder {
     const value = cell.hasValue ? this.cellValue(cell.type, cell.style, cell) : undefined;
     if (value === undefined || value === '') return;
     const row = (this.rows[cell.row - 1] ??= []);
-    row[cell.column - 1] = value instanceof SharedStringCell ? new SharedStringCell(value.index, row[cell.column - 1]) : value;
+    if (value instanceof SharedStringCell) {
+      row[cell.column - 1] = new SharedStringCell(value.index, row[cell.column - 1]);
+      this.sharedCellPlaces.push(cell.row - 1, cell.column - 1);
+    } else {
+      row[cell.column - 1] = value;
+    }
   }
 
   private cellValue(type: string, style: number, position: CellPosition): GridCell {
@@ -230,15 +238,15 @@ export class GridBuilder {
   useSharedStrings(strings: readonly string[]): void {
     const misfit = this.sharedIndexRecords.find(({ index }) => index >= strings.length);
     if (misfit !== undefined) throw this.misfit(misfit);
-    // forEach passes over the gaps of the sparse grid.
-    this.rows.forEach((row) =>
-      row.forEach((cell, column) => {
-        if (!(cell instanceof SharedStringCell)) return;
-        let value: GridCell = cell;
-        while (value instanceof SharedStringCell) value = strings[value.index] === '' ? value.before : strings[value.index];
-        row[column] = value;
-      }),
-    );
+    const places = this.sharedCellPlaces;
+    for (let at = 0; at < places.length; at += 2) {
+      const row = this.rows[places[at]];
+      const column = places[at + 1];
+      // A place listed twice (a cell written again) has its text already.
+      let value = row[column];
+      while (value instanceof SharedStringCell) value = strings[value.index] === '' ? value.before : strings[value.index];
+      row[column] = value;
+    }
   }
 
   /**
