@@ -88,8 +88,13 @@ void RequestParts::join(Transfer& transfer, std::string part) {
   }
 }
 
-RequestParts::Transfers::iterator RequestParts::find(const std::string& name) {
-  return std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t.first == name; });
+RequestParts::Transfers::iterator RequestParts::find_or_begin(const std::string& name, const std::string& command) {
+  const auto found = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t.first == name; });
+  if (found != transfers_.end()) return found;
+  transfers_.emplace_back(name, Transfer{});
+  const auto begun = std::prev(transfers_.end());
+  begun->second.command = command;
+  return begun;
 }
 
 void RequestParts::refuse(Transfers::iterator transfer, const std::string& reason, Finals& finals) {
@@ -157,12 +162,7 @@ std::optional<std::string> RequestParts::hold(Transfers::iterator transfer, cons
 RequestParts::Kept RequestParts::keep(const PartLabel& part, const std::string& command, Tail bytes) {
   Kept kept;
   std::lock_guard lock(mutex_);
-  auto transfer = find(part.transfer);
-  if (transfer == transfers_.end()) {
-    transfers_.emplace_back(part.transfer, Transfer{});
-    transfer = std::prev(transfers_.end());
-    transfer->second.command = command;
-  }
+  const auto transfer = find_or_begin(part.transfer, command);
   kept.refusal = hold(transfer, part, command, std::move(bytes), kept.finals);
   if (kept.refusal && !transfer->second.refused) refuse(transfer, *kept.refusal, kept.finals);
   forget_old_refusals();
@@ -175,12 +175,7 @@ std::optional<std::uint64_t> RequestParts::take(const PartLabel& final_request, 
   std::optional<std::uint64_t> waiting;
   {
     std::lock_guard lock(mutex_);
-    auto transfer = find(final_request.transfer);
-    if (transfer == transfers_.end()) {
-      transfers_.emplace_back(final_request.transfer, Transfer{});
-      transfer = std::prev(transfers_.end());
-      transfer->second.command = command;
-    }
+    const auto transfer = find_or_begin(final_request.transfer, command);
     Transfer& own = transfer->second;
     const bool past_count = own.next > final_request.number ||
                             (!own.waiting.empty() && own.waiting.rbegin()->first >= final_request.number);

@@ -106,7 +106,9 @@ class RequestParts {
   // The part's refusal, or nothing once it is held.
   std::optional<std::string> hold(Transfers::iterator transfer, const PartLabel& part, const std::string& command, Tail bytes,
                                   Finals& finals);
-  Transfers::iterator find(const std::string& name);
+  // The named transfer, begun for `command` when none is held under that name: a part or the
+  // final request may be the first of its transfer to arrive.
+  Transfers::iterator find_or_begin(const std::string& name, const std::string& command);
   // Lets go of the transfer's parts and keeps it as refused, failing its waiting final request.
   void refuse(Transfers::iterator transfer, const std::string& reason, Finals& finals);
   // Hands a waiting final request the whole tail, once the parts are all in.
