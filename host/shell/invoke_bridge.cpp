@@ -58,24 +58,32 @@ std::variant<BridgeBody, std::string> read_request(std::variant<std::string, Bod
   return std::move(std::get<BridgeBody>(body));
 }
 
-// The command with the body's arguments, answered through `respond`; the one boundary where a
-// failure of reading or of the service becomes the plain failure text. Runs on a worker: the one
+// Runs `work` on a worker; the boundary where a failure of reading or of the service becomes the
+// plain failure text.
+template <typename Work>
+void answering_failures(const Responder& respond, Work&& work) {
+  try {
+    work();
+  } catch (const std::exception& error) {
+    respond(InvokeResponse::fail(error.what()));
+  } catch (...) {
+    respond(InvokeResponse::fail("internal error"));
+  }
+}
+
+// The command with the body's arguments, answered through `respond`. Runs on a worker: the one
 // that read the request, or the one whose part completed its transfer.
 void run_command(Plugin* plugin, config::PassedRequest passed, const std::string& command_key,
                  std::variant<std::string, BodyRefusal> bytes, std::variant<std::string, BodyRefusal> tail,
                  const Responder& respond) {
-  try {
+  answering_failures(respond, [&] {
     auto read = read_request(std::move(bytes), std::move(tail), command_key);
     if (auto* refusal = std::get_if<std::string>(&read)) return respond(InvokeResponse::fail(std::move(*refusal)));
     auto& carried = std::get<BridgeBody>(read);
     plugin->invoke({std::move(passed.command), std::move(carried.args), carried.has_raw_body, std::move(carried.raw_body),
                     std::move(carried.headers), std::move(passed.scope)},
                    respond);
-  } catch (const std::exception& error) {
-    respond(InvokeResponse::fail(error.what()));
-  } catch (...) {
-    respond(InvokeResponse::fail("internal error"));
-  }
+  });
 }
 
 }  // namespace
@@ -160,7 +168,7 @@ void InvokeBridge::handle(WebKitURISchemeRequest* request) {
   Plugin* plugin = find_plugin(passed.service);
   GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
   pool_.run([this, plugin, passed = std::move(passed), command_key = *command_key, body, part, parts, respond]() mutable {
-    try {
+    answering_failures(respond, [&] {
       const std::unique_ptr<GInputStream, void (*)(GInputStream*)> stream(
           body, [](GInputStream* done) { on_main_thread([done] { g_object_unref(done); }); });
       auto bytes = read_body_stream(body, kMaxBodyBytes, part ? kPartBodyRoom : kFirstBodyRoom);
@@ -180,11 +188,7 @@ void InvokeBridge::handle(WebKitURISchemeRequest* request) {
             run_command(plugin, std::move(passed), command_key, std::move(bytes), std::move(tail), respond);
           });
       if (waiting) give_up_later(*waiting);
-    } catch (const std::exception& error) {
-      respond(InvokeResponse::fail(error.what()));
-    } catch (...) {
-      respond(InvokeResponse::fail("internal error"));
-    }
+    });
   });
 }
 

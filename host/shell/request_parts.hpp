@@ -49,13 +49,15 @@ class RequestParts {
   using Tail = std::variant<std::string, BodyRefusal>;
   // What a final request does with its tail.
   using FinalRequest = std::function<void(Tail)>;
+  // Final requests answered while the store was locked, run by the caller once it is not.
+  using Finals = std::vector<std::function<void()>>;
 
   // What keeping a part led to: the part's own refusal, if any, and the final requests it
   // answered (its transfer's, now whole or refused, or those of transfers dropped to make room),
   // to be run by the caller once it has answered the part.
   struct Kept {
     std::optional<std::string> refusal;
-    std::vector<std::function<void()>> finals;
+    Finals finals;
   };
 
   // `budget`: the most bytes of parts held at once, and of any one transfer.
@@ -99,7 +101,6 @@ class RequestParts {
     std::uint64_t ticket = 0;
   };
   using Transfers = std::list<std::pair<std::string, Transfer>>;
-  using Finals = std::vector<std::function<void()>>;
 
   // Joins the next part, and the waiting parts that follow on from it.
   static void join(Transfer& transfer, std::string part);
