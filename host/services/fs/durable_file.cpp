@@ -36,9 +36,16 @@ Error write_all(int fd, const char* data, std::size_t size) {
 // A name in `folder` that no other writer uses at the same time: the process and a counter, of
 // a fixed length whatever the target's name, so the longest name a folder allows stays writable.
 // Earlier writes put the target's name in front of the marker; the stale-file sweep knows both.
+// A name that is already there was left by an earlier process that had this process's number
+// (the sweep keeps it, the number being alive) and is passed over.
 std::filesystem::path temporary_in(const std::filesystem::path& folder) {
   static std::atomic<unsigned> counter{0};
-  return folder / (std::string(temporary_marker) + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  for (;;) {
+    std::filesystem::path name =
+        folder / (std::string(temporary_marker) + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    struct stat existing {};
+    if (::lstat(name.c_str(), &existing) != 0) return name;
+  }
 }
 
 bool all_digits(std::string_view text) {

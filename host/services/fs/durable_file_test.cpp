@@ -50,5 +50,22 @@ TEST(DurableFile, AWriteKilledHalfwayLeavesNoTemporaryFile) {
   EXPECT_EQ(testing::read_file(target), "the earlier copy");
 }
 
+// A process cut off between naming its temporary file and renaming it leaves that name behind
+// (and so does any write where the file system has no unnamed files). A later process may be
+// given the same process number, so its own temporaries' names can already be taken; the files
+// there are not known to be stale (the number is running) and stay, but the write still succeeds.
+TEST(DurableFile, AWriteGoesAroundTemporariesLeftUnderItsOwnProcessNumber) {
+  testing::TempFolder folder;
+  const fs::path target = folder / "pelvar.db";
+  testing::write_file(target, "the earlier copy");
+  const std::string left = ".pelvar-tmp-" + std::to_string(::getpid()) + "-";
+  for (int i = 0; i < 1024; ++i) testing::write_file(folder / (left + std::to_string(i)), "left behind");
+
+  ASSERT_EQ(replace_file_durably(target, bytes_writer("the new copy")), std::nullopt);
+
+  EXPECT_EQ(testing::read_file(target), "the new copy");
+  EXPECT_EQ(testing::read_file(folder / (left + "0")), "left behind");
+}
+
 }  // namespace
 }  // namespace pelvar::services
