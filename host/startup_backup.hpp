@@ -15,7 +15,8 @@ namespace pelvar::bootstrap {
 std::filesystem::path application_folder();
 
 // Copies "pelvar.db", "pelvar.db-wal" and "pelvar.db-shm" (those that exist) from `folder` into
-// folder/backups/before-<version>, then writes the marker ".complete". Does nothing when there is
+// folder/backups/before-<version>, then writes the marker ".complete". When "pelvar.db" is a link,
+// the log and its index come from beside the file it leads to, where SQLite keeps them. Does nothing when there is
 // no database yet or when the marker exists (a file or anything else). An existing copy is kept
 // as it is. Returns the first failure; the marker is then missing and the next start tries again.
 services::Error backup_database_before_upgrade(const std::filesystem::path& folder,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,6 +86,45 @@ TEST(StartupBackup, AfterAnInterruptedStartKeepsEarlierCopiesAndAddsTheMissingOn
   EXPECT_EQ(read_file(version_folder(folder) / "pelvar.db"), "copy from the interrupted start");
   EXPECT_EQ(read_file(version_folder(folder) / "pelvar.db-shm"), "index");
   EXPECT_EQ(read_file(version_folder(folder) / ".complete"), marker_text);
+}
+
+// Text of the first column of the first row, or "" when the statement fails or gives no row.
+std::string first_text(sqlite3* db, const char* sql) {
+  sqlite3_stmt* stmt = nullptr;
+  std::string text;
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+    text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  }
+  sqlite3_finalize(stmt);
+  return text;
+}
+
+// A user who keeps the database on another disk links "pelvar.db" to it. SQLite follows the
+// link and keeps the log beside the file it leads to, under that file's name; a save of the last
+// run that is only in that log must be in the copy too.
+TEST(StartupBackup, CopiesTheLogOfADatabaseReachedThroughALink) {
+  TempFolder folder;
+  TempFolder disk;
+  std::filesystem::create_symlink(disk / "finance.db", folder / "pelvar.db");
+  sqlite3* live = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / "pelvar.db").c_str(), &live), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(live,
+                         "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                         "CREATE TABLE app_state (payload TEXT); INSERT INTO app_state VALUES ('last save');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  ASSERT_TRUE(fs::exists(disk / "finance.db-wal"));
+
+  // Taken while the connection is still open: the files are as a run that was cut off left them.
+  const services::Error error = backup_database_before_upgrade(folder.path(), "0.1.1");
+  sqlite3_close(live);
+  ASSERT_EQ(error, std::nullopt);
+
+  sqlite3* copy = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((version_folder(folder) / "pelvar.db").c_str(), &copy, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(first_text(copy, "SELECT payload FROM app_state"), "last save");
+  sqlite3_close(copy);
 }
 
 // The pid of a process that has ended.
