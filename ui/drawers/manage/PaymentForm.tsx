@@ -1,6 +1,7 @@
 import { Check, ReceiptText } from 'lucide-react';
 import type { FormEvent } from 'react';
-import { addPayment, formatMoney, parseMoneyInput } from '../../engine';
+import { addPayment, parseMoneyInput } from '../../engine';
+import { moneyText } from '../../shell/figureText';
 import {
   DrawerActions,
   DrawerFields,
@@ -48,7 +49,7 @@ export function PaymentForm({ records, target, submission, close }: PanelProps) 
           <ReceiptText size={20} />
           <div>
             <span>KALAN {words.remaining}</span>
-            <strong>{formatMoney(view.remainingMinor, view.currency)}</strong>
+            <strong>{moneyText(view.remainingMinor, view.currency)}</strong>
           </div>
         </div>
         <div className="form-grid form-grid--two">

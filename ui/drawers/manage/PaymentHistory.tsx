@@ -1,4 +1,4 @@
-import { formatMoney } from '../../engine';
+import { moneyText } from '../../shell/figureText';
 import type { Currency, PaymentEntry } from '../../state/types';
 import { historyDayText, historyInOrder, isDayEntry } from './paymentHistory';
 
@@ -16,7 +16,7 @@ export function PaymentHistory({ title, entries, currency }: { title: string; en
           {historyInOrder(entries).map((entry, index) => (
             <li key={`${entry.id}-${index}`}>
               <div>
-                <strong>{formatMoney(entry.amountMinor, currency)}</strong>
+                <strong>{moneyText(entry.amountMinor, currency)}</strong>
                 <small>{entry.note || 'Açıklama yok'}</small>
               </div>
               <time dateTime={isDayEntry(entry) ? entry.date : undefined}>{historyDayText(entry)}</time>

@@ -1,0 +1,46 @@
+// @vitest-environment jsdom
+// The manage drawer sits outside the pages' error notice: a record it cannot
+// draw would take the whole window with it. A restored payload may hold a
+// record whose currency is no code the interface knows, or none at all; the
+// record pages draw such a record with dashes, and its drawer must open too.
+import { cleanup, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { createDefaultState } from '../state/defaultState';
+import type { AppState } from '../state/types';
+import type { ManageTarget } from '../shell/manageTarget';
+import { ManageRecordDrawer } from './ManageRecordDrawer';
+
+afterEach(cleanup);
+
+function business(change: (records: Record<string, any>) => void): AppState {
+  const records = structuredClone(createDefaultState()) as unknown as Record<string, any>;
+  change(records);
+  return records as unknown as AppState;
+}
+
+const save = async () => undefined;
+const close = () => undefined;
+
+describe('the payment panel of a record whose currency cannot be read', () => {
+  it.each<[string, (records: Record<string, any>) => void, ManageTarget, string]>([
+    [
+      'a collection of a receivable in "TL"',
+      (s) => Object.assign(s.receivables[0], { currency: 'TL', collectedMinor: 1_000, collections: [{ id: 'c', date: '2026-07-01', amountMinor: 1_000 }] }),
+      { mode: 'payment', kind: 'receivable', id: 'recv-n11' },
+      'Tahsilat geçmişi',
+    ],
+    [
+      'a payment of a debt without a currency',
+      (s) => {
+        delete s.dealerDebts[0].currency;
+        s.dealerDebts[0].payments = [{ id: 'p', date: '2026-07-01', amountMinor: 1_000 }];
+      },
+      { mode: 'payment', kind: 'dealer', id: 'debt-abc' },
+      'Ödeme geçmişi',
+    ],
+  ])('%s shows dashes for its amounts', (_, damage, target, history) => {
+    render(<ManageRecordDrawer state={business(damage)} target={target} close={close} save={save} />);
+    expect(document.querySelector('.balance-summary strong')!.textContent).toBe('—');
+    expect(screen.getByRole('region', { name: history }).querySelector('li strong')!.textContent).toBe('—');
+  });
+});
