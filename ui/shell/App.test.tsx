@@ -133,6 +133,13 @@ describe('the root', () => {
     expect(document.querySelectorAll('.metric-ledger strong')[1].textContent).toBe('₺82.530,00');
   });
 
+  it('draws an urgent debt whose currency cannot be read with a dash for its amount', async () => {
+    const state = createDefaultState();
+    (state.dealerDebts.find((debt) => debt.id === 'debt-abc') as { currency: unknown }).currency = 'TL';
+    await loaded(state);
+    expect(within(urgentRow('ABC Tedarik')).getByText('—', { selector: '.urgent-amount' })).toBeTruthy();
+  });
+
   it.each([
     ['a marketplace name that is not text', (s: AppState) => ((s.marketplaces[0] as { name: unknown }).name = { tr: 'Trendyol' })],
     ['a statement without its payments', (s: AppState) => delete (s.statements[0] as Partial<AppState['statements'][0]>).payments],

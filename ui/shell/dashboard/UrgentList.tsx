@@ -1,5 +1,6 @@
 import { ArrowUpRight, CircleAlert, Clock } from 'lucide-react';
-import { formatMoney, relativeDayLabel, type Transaction, type TransactionFilter } from '../../engine';
+import { relativeDayLabel, type Transaction, type TransactionFilter } from '../../engine';
+import { moneyText } from '../figureText';
 import { formatDay } from '../../state/days';
 import type { IsoDay } from '../../state/types';
 import { Eyebrow } from '../Eyebrow';
@@ -25,7 +26,7 @@ function UrgentRow({ item, today, markComplete }: { item: Transaction; today: Is
         <strong>{relativeDayLabel(item.date, today)}</strong>
         <span>{formatDay(item.date, { day: 'numeric', month: 'short' })}</span>
       </div>
-      <strong className="urgent-amount">{formatMoney(item.amountMinor, item.currency)}</strong>
+      <strong className="urgent-amount">{moneyText(item.amountMinor, item.currency)}</strong>
       <button type="button" className="small-action" onClick={singleClick(() => markComplete(item))}>
         {item.direction === 'in' ? 'Tahsil edildi' : 'Ödendi'}
       </button>
