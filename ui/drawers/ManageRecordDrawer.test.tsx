@@ -44,3 +44,13 @@ describe('the payment panel of a record whose currency cannot be read', () => {
     expect(screen.getByRole('region', { name: history }).querySelector('li strong')!.textContent).toBe('—');
   });
 });
+
+it('lists the collections it can read when a restored list holds an entry that is none', () => {
+  const state = business((s) =>
+    Object.assign(s.receivables[0], { collectedMinor: 1_000, collections: [null, { id: 'c', date: '2026-07-01', amountMinor: 1_000 }] }),
+  );
+  render(<ManageRecordDrawer state={state} target={{ mode: 'payment', kind: 'receivable', id: 'recv-n11' }} close={close} save={save} />);
+  const history = screen.getByRole('region', { name: 'Tahsilat geçmişi' });
+  expect([...history.querySelectorAll('li')].map((row) => row.textContent)).toEqual(['₺10,00Açıklama yok01 Temmuz 2026']);
+  expect(document.querySelector('.balance-summary strong')!.textContent).toBe('₺24.670,00');
+});

@@ -3,17 +3,18 @@ import type { Currency, PaymentEntry } from '../../state/types';
 import { historyDayText, historyInOrder, isDayEntry } from './paymentHistory';
 
 export function PaymentHistory({ title, entries, currency }: { title: string; entries: readonly PaymentEntry[]; currency: Currency }) {
+  const listed = historyInOrder(entries);
   return (
     <section className="payment-history" aria-label={title}>
       <header>
         <h3>{title}</h3>
-        <small>{entries.length} hareket</small>
+        <small>{listed.length} hareket</small>
       </header>
-      {entries.length === 0 ? (
+      {listed.length === 0 ? (
         <p>Henüz ödeme hareketi yok.</p>
       ) : (
         <ol>
-          {historyInOrder(entries).map((entry, index) => (
+          {listed.map((entry, index) => (
             <li key={`${entry.id}-${index}`}>
               <div>
                 <strong>{moneyText(entry.amountMinor, currency)}</strong>

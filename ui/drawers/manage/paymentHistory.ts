@@ -3,14 +3,18 @@ import { ISO_DAY_PATTERN, type PaymentEntry } from '../../state/types';
 
 export const isDayEntry = (entry: PaymentEntry) => typeof entry.date === 'string' && ISO_DAY_PATTERN.test(entry.date);
 
+/** A restored list may hold a null or a number where an entry belongs: nothing to list. */
+const isEntry = (entry: unknown): entry is PaymentEntry => typeof entry === 'object' && entry !== null;
+
 /**
  * The latest day first, entries of one day in their stored order. An entry
  * whose date is not a day (a restored payload may hold one) cannot be placed
  * among them, so it comes last, in stored order too.
  */
 export function historyInOrder(entries: readonly PaymentEntry[]): PaymentEntry[] {
-  const dated = entries.filter(isDayEntry).sort((a, b) => (a.date < b.date ? 1 : a.date > b.date ? -1 : 0));
-  return [...dated, ...entries.filter((entry) => !isDayEntry(entry))];
+  const listed = entries.filter(isEntry);
+  const dated = listed.filter(isDayEntry).sort((a, b) => (a.date < b.date ? 1 : a.date > b.date ? -1 : 0));
+  return [...dated, ...listed.filter((entry) => !isDayEntry(entry))];
 }
 
 /** "05 Temmuz 2026" for a day, whatever the machine's zone; any other text as stored. */
