@@ -108,6 +108,34 @@ describe('deleteRecord', () => {
     ]);
   });
 
+  // A restored payload may hold two records under one identifier; a deletion
+  // takes the one the drawer showed (the first) and never the other with it.
+  it.each<[string, AppState, RecordRef, (next: AppState) => unknown[], unknown[]]>([
+    [
+      'a statement whose identifier another card\'s statement shares',
+      { ...withOther, statements: [withOther.statements[0], { ...withOther.statements[1], id: 'stmt-a' }] },
+      { kind: 'card', id: 'card-a', statementId: 'stmt-a' },
+      (next) => next.statements.map((statement) => statement.cardId),
+      [otherCardId],
+    ],
+    [
+      'a debt listed twice',
+      { ...state, dealerDebts: [state.dealerDebts[0], { ...state.dealerDebts[0], amountMinor: 5 }] },
+      { kind: 'dealer', id: 'debt-a' },
+      (next) => next.dealerDebts.map((debt) => debt.amountMinor),
+      [5],
+    ],
+    [
+      'a receivable listed twice',
+      { ...state, receivables: [state.receivables[0], { ...state.receivables[0], amountMinor: 7 }] },
+      { kind: 'receivable', id: 'recv-a' },
+      (next) => next.receivables.map((receivable) => receivable.amountMinor),
+      [7],
+    ],
+  ])('deletes only the first of %s', (_, shared, ref, left, expected) => {
+    expect(left(deleteRecord(shared, ref))).toEqual(expected);
+  });
+
   it('deletes a debt or a receivable and keeps its dealer or marketplace', () => {
     const withoutDebt = deleteRecord(state, { kind: 'dealer', id: 'debt-a' });
     expect(withoutDebt.dealerDebts).toEqual([]);

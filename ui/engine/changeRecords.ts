@@ -77,6 +77,15 @@ function removeWhere<T>(list: T[], remove: (item: T) => boolean): T[] {
 }
 
 /**
+ * The list without its first match. A restored payload may hold two records
+ * under one identifier; the drawer shows the first, and only that one goes.
+ */
+function removeFirst<T>(list: T[], remove: (item: T) => boolean): T[] {
+  const index = list.findIndex(remove);
+  return index < 0 ? list : [...list.slice(0, index), ...list.slice(index + 1)];
+}
+
+/**
  * Deletes one statement, a card with all its statements, a debt or a
  * receivable. Dealers and marketplaces are never deleted: their other
  * records and the import history still refer to them. A `statementId` that
@@ -89,19 +98,19 @@ export function deleteRecord(state: AppState, ref: RecordRef): AppState {
     if (!next.cards.some((card) => card.id === ref.id)) refuse(CARD_NOT_FOUND);
     if (ref.statementId !== undefined) {
       const statementId = ref.statementId;
-      const belongs = next.statements.some((statement) => statement.id === statementId && statement.cardId === ref.id);
-      if (!belongs) refuse(STATEMENT_NOT_FOUND);
-      next.statements = removeWhere(next.statements, (statement) => statement.id === statementId);
+      const isNamed = (statement: AppState['statements'][number]) => statement.id === statementId && statement.cardId === ref.id;
+      if (!next.statements.some(isNamed)) refuse(STATEMENT_NOT_FOUND);
+      next.statements = removeFirst(next.statements, isNamed);
     } else {
       next.cards = removeWhere(next.cards, (card) => card.id === ref.id);
       next.statements = removeWhere(next.statements, (statement) => statement.cardId === ref.id);
     }
   } else if (ref.kind === 'dealer') {
     if (!next.dealerDebts.some((debt) => debt.id === ref.id)) refuse(DEBT_NOT_FOUND);
-    next.dealerDebts = removeWhere(next.dealerDebts, (debt) => debt.id === ref.id);
+    next.dealerDebts = removeFirst(next.dealerDebts, (debt) => debt.id === ref.id);
   } else {
     if (!next.receivables.some((receivable) => receivable.id === ref.id)) refuse(RECEIVABLE_NOT_FOUND);
-    next.receivables = removeWhere(next.receivables, (receivable) => receivable.id === ref.id);
+    next.receivables = removeFirst(next.receivables, (receivable) => receivable.id === ref.id);
   }
   return next;
 }
