@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <string>
 #include <system_error>
@@ -65,7 +66,11 @@ pid_t temporary_owner(std::string_view name) {
   if (dash == std::string_view::npos || !all_digits(tail.substr(0, dash)) || !all_digits(tail.substr(dash + 1))) {
     return 0;
   }
-  return static_cast<pid_t>(std::stol(std::string(tail.substr(0, dash))));
+  // A number no process can have (the folder is the user's; any name may be there) is no owner.
+  pid_t owner = 0;
+  const std::string_view digits = tail.substr(0, dash);
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), owner);
+  return error == std::errc{} && end == digits.data() + digits.size() ? owner : 0;
 }
 
 // Removes the temporaries that writers which no longer run left in `folder` when they were cut

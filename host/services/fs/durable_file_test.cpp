@@ -67,5 +67,20 @@ TEST(DurableFile, AWriteGoesAroundTemporariesLeftUnderItsOwnProcessNumber) {
   EXPECT_EQ(testing::read_file(folder / (left + "0")), "left behind");
 }
 
+// The folder is the user's: a file there whose name only looks like one of our temporaries,
+// with a number no process can have, is neither removed nor a reason to fail the write.
+TEST(DurableFile, AWriteIgnoresNamesLikeItsTemporariesWithImpossibleProcessNumbers) {
+  testing::TempFolder folder;
+  const fs::path target = folder / "yedek.json";
+  const std::vector<std::string> lookalikes = {".pelvar-tmp-99999999999999999999-0",
+                                               ".notes.pelvar-tmp-4294967296-1", ".pelvar-tmp-0-2"};
+  for (const auto& name : lookalikes) testing::write_file(folder / name, "someone's");
+
+  ASSERT_EQ(replace_file_durably(target, bytes_writer("the new copy")), std::nullopt);
+
+  EXPECT_EQ(testing::read_file(target), "the new copy");
+  for (const auto& name : lookalikes) EXPECT_EQ(testing::read_file(folder / name), "someone's") << name;
+}
+
 }  // namespace
 }  // namespace pelvar::services
