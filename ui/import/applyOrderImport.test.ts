@@ -149,6 +149,13 @@ describe('applyOrderImport', () => {
     expect(state.receivables.map((r) => [r.expectedDate, r.amountMinor])).toEqual([['2026-07-14', 15000], ['2026-07-21', 8000]]);
   });
 
+  it('imports into a payload whose holiday list holds a null, keeping its holidays', () => {
+    const holidays = [null, { id: 'holiday-2', date: '2026-07-21', name: 'Sayım', kind: 'custom' }] as unknown as AppState['holidays'];
+    const { state, summary } = applyOrderImport(stateWith({ holidays }), workbook, rules, 'siparis.xlsx', AT);
+    expect(summary.importedOrders).toBe(3);
+    expect(state.receivables.map((r) => r.expectedDate)).toEqual(['2026-07-14', '2026-07-22']);
+  });
+
   it('skips an order whose payout day would pass the year 9999', () => {
     const { summary, state } = applyOrderImport(stateWith(), [order('Z-1', 1, '9999-12-30')], rules, 'z.xlsx', AT);
     expect(summary.skippedOrders).toBe(1);

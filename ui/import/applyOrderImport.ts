@@ -5,6 +5,7 @@
 // can be imported again without counting an order twice.
 
 import { ISO_DAY_PATTERN, makePrefixedId, type AppState, type ImportedOrder, type IsoDay, type Marketplace, type ShiftStrategy } from '../state/types';
+import { holidaysOf } from '../state/settingsEdits';
 import { computeExpectedDate, normalizeMarketplaceKey } from './marketplaceKey';
 import type { ParsedOrder } from './orderRows';
 
@@ -79,8 +80,8 @@ export function applyOrderImport(
   // them would cost more than the whole import.
   const next: AppState = { ...structuredClone({ ...state, importedOrders: [] }), importedOrders: state.importedOrders.slice() };
   const batchId = makePrefixedId('batch');
-  // A restored payload may lack its holiday list: then no day is a holiday.
-  const holidays = new Set(Array.isArray(next.holidays) ? next.holidays.map((holiday) => holiday.date) : []);
+  // A restored payload may lack its holiday list, or hold a null in it: neither is a holiday.
+  const holidays = new Set(holidaysOf(next).map((holiday) => holiday.date));
   const knownRefs = new Set(next.importedOrders.map((order) => order.externalRef));
   const marketplaceOfKey = marketplacesByKey(next.marketplaces);
   const aliasKeys = new Set(next.marketplaceAliases.map((alias) => alias.key));

@@ -24,3 +24,23 @@ it('a holiday whose save failed is saved by pressing the button again, not refus
   expect(saves.mock.calls[1][0].holidays.filter((holiday: { date: string }) => holiday.date === '2026-08-31')).toHaveLength(1);
   expect(container.querySelector('.holiday-form')).toBeNull();
 });
+
+// A restored payload's holiday list is not examined; a null where a holiday
+// belongs must not take the settings page, and the restore on it, down.
+it('lists the holidays it can read beside a null entry, and adds to them', async () => {
+  const state = createDefaultState();
+  (state as { holidays: unknown[] }).holidays = [null, ...state.holidays];
+  const saves = vi.fn().mockResolvedValue(undefined);
+  const { container } = renderUnderRoot(state, saves, (props) => <HolidayBlock {...props} />);
+  expect(container.querySelectorAll('.holiday-list li')).toHaveLength(3);
+  fireEvent.click(screen.getByRole('button', { name: 'Kapalı gün ekle' }));
+  fireEvent.change(container.querySelector('input[type=date]')!, { target: { value: '2026-08-31' } });
+  fireEvent.change(container.querySelector('input[type=text]')!, { target: { value: 'Envanter sayımı' } });
+  await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Günü ekle' })));
+  expect(saves.mock.calls[0][0].holidays.map((holiday: { date: string }) => holiday.date)).toEqual([
+    '2026-07-15',
+    '2026-08-30',
+    '2026-08-31',
+    '2026-10-29',
+  ]);
+});

@@ -5,7 +5,7 @@
 import { CalendarDays, Pencil, Plus, Trash2 } from 'lucide-react';
 import { useState } from 'react';
 import { formatDay } from '../state/days';
-import { addHoliday, deleteHoliday, updateHoliday } from '../state/settingsEdits';
+import { addHoliday, deleteHoliday, holidaysOf, updateHoliday } from '../state/settingsEdits';
 import type { AppState, Holiday } from '../state/types';
 import { failureText } from '../shell/failureText';
 import { CLOSED_FORM, HolidayForm, type HolidayDraft } from './HolidayForm';
@@ -37,7 +37,7 @@ export function HolidayBlock({ state, updateState }: BlockProps) {
   const [draft, setDraft] = useState<HolidayDraft>(CLOSED_FORM);
   // The state a submission showed whose save failed, with the form that made it.
   const [unsaved, setUnsaved] = useState<{ state: AppState; draft: HolidayDraft }>();
-  const holidays = Array.isArray(state.holidays) ? state.holidays : [];
+  const holidays = holidaysOf(state);
   const change = (fields: Partial<HolidayDraft>) => setDraft((shown) => ({ ...shown, ...fields }));
 
   function edit(id: string) {

@@ -17,9 +17,19 @@ import {
 
 const MAX_HOLIDAY_NAME_LENGTH = 100;
 
-/** Normalisation passes `holidays` unexamined; a payload without a list has none. */
-function holidaysOf(state: AppState): Holiday[] {
-  return Array.isArray(state.holidays) ? state.holidays : [];
+/**
+ * The holidays of the payload. Normalisation passes `holidays` unexamined: a
+ * payload without a list has none, and an entry that is no object (a null in
+ * a restored file) is no holiday.
+ */
+export function holidaysOf(state: AppState): Holiday[] {
+  if (!Array.isArray(state.holidays)) return [];
+  const holidays: unknown[] = state.holidays;
+  return holidays.every(isObject) ? state.holidays : (holidays.filter(isObject) as Holiday[]);
+}
+
+function isObject(value: unknown): boolean {
+  return typeof value === 'object' && value !== null;
 }
 
 export interface ValidHoliday {
@@ -60,14 +70,14 @@ export function updateHoliday(state: AppState, input: HolidayInput): AppState {
   requireHoliday(state, input.id);
   const checked = validateHoliday(state, input, input.id);
   const next = { ...state };
-  next.holidays = sortByDate(next.holidays.map((h) => (h.id === input.id ? { ...h, ...checked } : h)));
+  next.holidays = sortByDate(holidaysOf(next).map((h) => (h.id === input.id ? { ...h, ...checked } : h)));
   return next;
 }
 
 export function deleteHoliday(state: AppState, id: string): AppState {
   requireHoliday(state, id);
   const next = { ...state };
-  next.holidays = next.holidays.filter((h) => h.id !== id);
+  next.holidays = holidaysOf(next).filter((h) => h.id !== id);
   return next;
 }
 
