@@ -66,4 +66,15 @@ describe('setExchangeRate', () => {
     expect(next.exchangeRates.EUR).toEqual(createDefaultState().exchangeRates.EUR);
     expect(state.exchangeRates.USD.minorRate).toBe(4145);
   });
+
+  // A restored list may hold two holidays under one identifier: the row
+  // pressed names the first, and the other one stays as it is.
+  it.each<[string, (s: AppState) => AppState, string[]]>([
+    ['a change', (s) => updateHoliday(s, input('2026-12-31', 'Yıl sonu', 'holiday-aug30')), ['2026-07-15', '2026-10-29', '2026-11-01', '2026-12-31']],
+    ['a deletion', (s) => deleteHoliday(s, 'holiday-aug30'), ['2026-07-15', '2026-10-29', '2026-11-01']],
+  ])('%s touches only the first of two holidays sharing an identifier', (_, edit, expected) => {
+    const state = createDefaultState();
+    state.holidays.push({ ...state.holidays[1], date: '2026-11-01' });
+    expect(dates(edit(state))).toEqual(expected);
+  });
 });

@@ -55,6 +55,11 @@ function sortByDate(holidays: Holiday[]): Holiday[] {
   return holidays.sort((a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : 0));
 }
 
+/** A restored list may hold two holidays under one identifier: the form and the list's buttons name the first. */
+function firstWithId(holidays: Holiday[], id: string | undefined): number {
+  return holidays.findIndex((h) => h.id === id);
+}
+
 function requireHoliday(state: AppState, id: string | undefined): void {
   if (!holidaysOf(state).some((h) => h.id === id)) throw new Error('Tatil kaydı bulunamadı.');
 }
@@ -70,14 +75,18 @@ export function updateHoliday(state: AppState, input: HolidayInput): AppState {
   requireHoliday(state, input.id);
   const checked = validateHoliday(state, input, input.id);
   const next = { ...state };
-  next.holidays = sortByDate(holidaysOf(next).map((h) => (h.id === input.id ? { ...h, ...checked } : h)));
+  const holidays = holidaysOf(next);
+  const index = firstWithId(holidays, input.id);
+  next.holidays = sortByDate(holidays.map((h, i) => (i === index ? { ...h, ...checked } : h)));
   return next;
 }
 
 export function deleteHoliday(state: AppState, id: string): AppState {
   requireHoliday(state, id);
   const next = { ...state };
-  next.holidays = holidaysOf(next).filter((h) => h.id !== id);
+  const holidays = holidaysOf(next);
+  const index = firstWithId(holidays, id);
+  next.holidays = holidays.filter((_, i) => i !== index);
   return next;
 }
 
