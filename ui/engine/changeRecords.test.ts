@@ -67,6 +67,23 @@ describe('addPayment', () => {
   });
 });
 
+// A restored payload may hold an amount as a text of digits: it counts as its
+// number, and is never joined to another amount as text.
+describe('a payment beside amounts stored as texts', () => {
+  const texts = structuredClone(state) as unknown as Record<string, any>;
+  texts.dealerDebts[0].payments = [{ id: 'p1', date: '2026-06-10', amountMinor: '30000' }, { id: 'p2', date: '2026-06-11', amountMinor: '10000' }];
+  texts.receivables[0].collectedMinor = '50000';
+  const restored = texts as unknown as AppState;
+
+  it('pays exactly the open amount of a debt whose payments are texts', () => {
+    expect(statusOf(addPayment(restored, pay('dealer', 'debt-a', 60000)), 'debt-a')).toBe('completed');
+  });
+
+  it('stores the collected sum of a receivable whose sum was a text as a number', () => {
+    expect(addPayment(restored, pay('receivable', 'recv-a', 30000)).receivables[0].collectedMinor).toBe(80000);
+  });
+});
+
 describe('deleteRecord', () => {
   // A second card with a statement of its own, beside card-a and stmt-a.
   const withOther = createCard(state, {

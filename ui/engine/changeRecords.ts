@@ -66,7 +66,7 @@ export function addPayment(state: AppState, input: PaymentInput): AppState {
     const receivable =
       next.receivables.find((candidate) => candidate.id === input.id) ?? refuse(RECEIVABLE_NOT_FOUND);
     requireWithinRemaining(input.amountMinor, receivable.amountMinor - receivable.collectedMinor);
-    receivable.collectedMinor += input.amountMinor;
+    receivable.collectedMinor = sumMinor([receivable.collectedMinor, input.amountMinor]);
     receivable.collections.push(paymentEntry(input));
   }
   return next;

@@ -11,8 +11,12 @@ export function paidAmounts(entries: readonly PaymentEntry[]): number[] {
   return entries.map((entry) => entry.amountMinor);
 }
 
+/**
+ * The sum of the amounts. A restored payload may hold an amount as a text of
+ * digits; it counts as its number, where a plain + would join the texts.
+ */
 export function sumMinor(amounts: readonly number[]): number {
-  return amounts.reduce((sum, amount) => sum + amount, 0);
+  return amounts.reduce((sum, amount) => sum + Number(amount), 0);
 }
 
 /** The total less everything paid, never below 0. */
