@@ -149,6 +149,13 @@ describe('deleteRecord', () => {
       (next) => next.receivables.map((receivable) => receivable.amountMinor),
       [7],
     ],
+    [
+      'a card listed twice, keeping the statements the other one still names',
+      { ...state, cards: [state.cards[0], { ...state.cards[0], name: 'İkinci' }] },
+      { kind: 'card', id: 'card-a' },
+      (next) => [...next.cards.map((card) => card.name), ...next.statements.map((statement) => statement.id)],
+      ['İkinci', 'stmt-a'],
+    ],
   ])('deletes only the first of %s', (_, shared, ref, left, expected) => {
     expect(left(deleteRecord(shared, ref))).toEqual(expected);
   });

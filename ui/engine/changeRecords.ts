@@ -102,8 +102,11 @@ export function deleteRecord(state: AppState, ref: RecordRef): AppState {
       if (!next.statements.some(isNamed)) refuse(STATEMENT_NOT_FOUND);
       next.statements = removeFirst(next.statements, isNamed);
     } else {
-      next.cards = removeWhere(next.cards, (card) => card.id === ref.id);
-      next.statements = removeWhere(next.statements, (statement) => statement.cardId === ref.id);
+      next.cards = removeFirst(next.cards, (card) => card.id === ref.id);
+      // Statements go with their card, unless another card still carries its identifier.
+      if (!next.cards.some((card) => card.id === ref.id)) {
+        next.statements = removeWhere(next.statements, (statement) => statement.cardId === ref.id);
+      }
     }
   } else if (ref.kind === 'dealer') {
     if (!next.dealerDebts.some((debt) => debt.id === ref.id)) refuse(DEBT_NOT_FOUND);
