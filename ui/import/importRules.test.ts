@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { createDefaultState } from '../state/defaultState';
 import type { AppState, Marketplace } from '../state/types';
-import type { ImportMapping } from './applyOrderImport';
+import { applyOrderImport, type ImportMapping } from './applyOrderImport';
 import { channelsOf, chooseMarketplace, defaultImportMapping, importFigures, initialRules, waitingDaysOf } from './importRules';
 import type { ParsedOrder } from './orderRows';
 
@@ -40,6 +40,31 @@ describe('defaultImportMapping', () => {
     ['__proto__', '__proto__', fresh('__proto__', '__proto__')],
   ])('key %j', (key, raw, rule) => {
     expect(defaultImportMapping(state, key, raw)).toEqual(rule);
+  });
+});
+
+describe('a stored marketplace a restored file holds oddly', () => {
+  const trendyolOrder = order('A-1', 'Trendyol'); // ordered Wednesday 2026-07-01
+  const importWith = (marketplace: Record<string, unknown>) => {
+    const stored = { ...market('m-ty', 'Trendyol', 2, 7), shiftStrategy: 'none', ...marketplace } as unknown as Marketplace;
+    const restored: AppState = { ...state, marketplaces: [stored], marketplaceAliases: [], receivables: [], importedOrders: [] };
+    return applyOrderImport(restored, [trendyolOrder], initialRules(restored, [trendyolOrder]), 'liste.xlsx', '2026-07-12T07:00:00.000Z');
+  };
+
+  it.each<[string, Record<string, unknown>, string]>([
+    ['a sound rule', {}, '2026-07-14'],
+    ['waiting days as a text of digits', { waitingDays: '7' }, '2026-07-14'],
+    ['a weekday as a text of digits', { paymentWeekday: '4' }, '2026-07-09'],
+    // What cannot be read as a payout rule is the one a new marketplace starts with: Tuesday, 7 days later.
+    ['no weekday', { paymentWeekday: undefined }, '2026-07-14'],
+    ['a weekday below Sunday', { paymentWeekday: -10 }, '2026-07-14'],
+    ['a weekday past Saturday', { paymentWeekday: 12 }, '2026-07-14'],
+    ['negative waiting days', { waitingDays: -30, paymentWeekday: 3 }, '2026-07-08'],
+    ['waiting days of no number', { waitingDays: 'bir hafta', paymentWeekday: 3 }, '2026-07-08'],
+  ])('%s: the orders take their payout day from it', (_, marketplace, expectedDate) => {
+    const { state: next, summary } = importWith(marketplace);
+    expect(summary).toMatchObject({ importedOrders: 1, skippedOrders: 0 });
+    expect(next.importedOrders.at(-1)).toMatchObject({ marketplaceId: 'm-ty', expectedDate });
   });
 });
 

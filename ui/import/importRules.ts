@@ -2,7 +2,7 @@
 // orders and the state: the first rule of each marketplace key, what each
 // control does to a rule, and the counts and totals the drawer shows.
 
-import type { AppState, Marketplace } from '../state/types';
+import { SHIFT_STRATEGIES, type AppState, type Marketplace, type ShiftStrategy } from '../state/types';
 import { NEW_MARKETPLACE_PREFIX, resolveBaseDate, type BaseDateField, type ImportMapping, type ImportRules } from './applyOrderImport';
 import { normalizeMarketplaceKey } from './marketplaceKey';
 import type { ParsedOrder } from './orderRows';
@@ -16,6 +16,30 @@ export const BASE_DATE_LABELS: readonly (readonly [BaseDateField, string])[] = [
 
 // What a new marketplace pays by until the user says otherwise: Tuesdays, a week after the base day.
 const NEW_MARKETPLACE_RULE = { paymentWeekday: 2, waitingDays: 7, shiftStrategy: 'next-business-day' } as const;
+
+/**
+ * A stored payout number as a whole number in range, or undefined. A restored
+ * file may hold it as a text of digits (read as its number; left as text it
+ * would be joined to a day rather than added) or as anything else at all.
+ */
+function storedWhole(value: unknown, max: number): number | undefined {
+  const number = typeof value === 'string' && /^[0-9]+$/.test(value.trim()) ? Number(value) : value;
+  return typeof number === 'number' && Number.isInteger(number) && number >= 0 && number <= max ? number : undefined;
+}
+
+/**
+ * A stored marketplace's payout rule. A part that cannot be read as one is
+ * the new marketplace's instead, shown in the row and used as shown, rather
+ * than a payout day before the waiting time ends or no payout day at all.
+ */
+function payoutRuleOf(marketplace: Marketplace): Pick<ImportMapping, 'paymentWeekday' | 'waitingDays' | 'shiftStrategy'> {
+  const strategy: unknown = marketplace.shiftStrategy;
+  return {
+    paymentWeekday: storedWhole(marketplace.paymentWeekday, 6) ?? NEW_MARKETPLACE_RULE.paymentWeekday,
+    waitingDays: storedWhole(marketplace.waitingDays, Number.MAX_SAFE_INTEGER) ?? NEW_MARKETPLACE_RULE.waitingDays,
+    shiftStrategy: SHIFT_STRATEGIES.includes(strategy as ShiftStrategy) ? (strategy as ShiftStrategy) : NEW_MARKETPLACE_RULE.shiftStrategy,
+  };
+}
 
 export const newMarketplaceValue = (key: string) => `${NEW_MARKETPLACE_PREFIX}${key}`;
 
@@ -36,9 +60,7 @@ export function defaultImportMapping(state: AppState, key: string, rawText: stri
     marketplaceId: marketplace.id,
     marketplaceName: marketplace.name,
     baseDateField: 'orderDate',
-    paymentWeekday: marketplace.paymentWeekday,
-    waitingDays: marketplace.waitingDays,
-    shiftStrategy: marketplace.shiftStrategy,
+    ...payoutRuleOf(marketplace),
   };
 }
 
@@ -107,9 +129,7 @@ export function chooseMarketplace(rule: ImportMapping, value: string, channel: C
     ...rule,
     marketplaceId: marketplace.id,
     marketplaceName: marketplace.name,
-    paymentWeekday: marketplace.paymentWeekday,
-    waitingDays: marketplace.waitingDays,
-    shiftStrategy: marketplace.shiftStrategy,
+    ...payoutRuleOf(marketplace),
   };
 }
 
