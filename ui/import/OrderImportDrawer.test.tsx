@@ -81,3 +81,11 @@ it('applies another list picked after a failed save, instead of saving the earli
   expect(refs.filter((ref) => /^[AB]-/.test(ref))).toEqual(['A-1', 'A-2', 'B-1']);
   expect(screen.getByRole('heading', { name: '1 sipariş finans planına eklendi' })).not.toBeNull();
 });
+
+it('reads a list while a restored marketplace has a name that is not text, instead of showing the engine\'s own error', async () => {
+  const restored = { ...createDefaultState(), marketplaces: [{ ...createDefaultState().marketplaces[0], name: 5 }] } as unknown as AppState;
+  render(<OrderImportDrawer state={restored} close={() => undefined} save={async () => undefined} />);
+  await act(async () => fireEvent.change(document.querySelector('input[type="file"]')!, { target: { files: [new File(['x'], 'liste.xlsx')] } }));
+  expect(screen.queryByRole('alert')).toBeNull();
+  expect(screen.getByRole('button', { name: 'Tahmini tahsilatları aktar' })).not.toBeNull();
+});

@@ -6,7 +6,7 @@
 
 import { ISO_DAY_PATTERN, makePrefixedId, type AppState, type ImportedOrder, type IsoDay, type Marketplace, type ShiftStrategy } from '../state/types';
 import { holidaysOf } from '../state/settingsEdits';
-import { computeExpectedDate, normalizeMarketplaceKey } from './marketplaceKey';
+import { computeExpectedDate, marketplaceNameKey } from './marketplaceKey';
 import type { ParsedOrder } from './orderRows';
 
 export type BaseDateField = 'orderDate' | 'addedDate' | 'deliveryDate' | 'manual';
@@ -49,8 +49,8 @@ export function resolveBaseDate(order: ParsedOrder, rule: ImportMapping): IsoDay
 function marketplacesByKey(marketplaces: readonly Marketplace[]): Map<string, string> {
   const byKey = new Map<string, string>();
   for (const marketplace of marketplaces) {
-    const key = normalizeMarketplaceKey(marketplace.name);
-    if (!byKey.has(key)) byKey.set(key, marketplace.id);
+    const key = marketplaceNameKey(marketplace.name);
+    if (key !== undefined && !byKey.has(key)) byKey.set(key, marketplace.id);
   }
   return byKey;
 }

@@ -66,6 +66,13 @@ describe('a stored marketplace a restored file holds oddly', () => {
     expect(summary).toMatchObject({ importedOrders: 1, skippedOrders: 0 });
     expect(next.importedOrders.at(-1)).toMatchObject({ marketplaceId: 'm-ty', expectedDate });
   });
+
+  it.each([5, null, { tr: 'Trendyol' }])('a name of %j matches no key, and the import still reads its list', (name) => {
+    const { state: next, summary } = importWith({ name });
+    expect(summary.importedOrders).toBe(1);
+    expect(next.importedOrders.at(-1)?.marketplaceId).not.toBe('m-ty');
+    expect(next.marketplaces.at(-1)?.name).toBe('Trendyol');
+  });
 });
 
 describe('rule changes', () => {

@@ -4,7 +4,7 @@
 
 import { SHIFT_STRATEGIES, type AppState, type Marketplace, type ShiftStrategy } from '../state/types';
 import { NEW_MARKETPLACE_PREFIX, resolveBaseDate, type BaseDateField, type ImportMapping, type ImportRules } from './applyOrderImport';
-import { normalizeMarketplaceKey } from './marketplaceKey';
+import { marketplaceNameKey } from './marketplaceKey';
 import type { ParsedOrder } from './orderRows';
 
 export const BASE_DATE_LABELS: readonly (readonly [BaseDateField, string])[] = [
@@ -52,7 +52,7 @@ export function defaultImportMapping(state: AppState, key: string, rawText: stri
   const alias = state.marketplaceAliases.find((candidate) => candidate.key === key);
   const marketplace: Marketplace | undefined = alias
     ? state.marketplaces.find((candidate) => candidate.id === alias.marketplaceId)
-    : state.marketplaces.find((candidate) => normalizeMarketplaceKey(candidate.name) === key);
+    : state.marketplaces.find((candidate) => marketplaceNameKey(candidate.name) === key);
   if (!marketplace) {
     return { marketplaceId: newMarketplaceValue(key), marketplaceName: rawText, baseDateField: 'orderDate', ...NEW_MARKETPLACE_RULE };
   }

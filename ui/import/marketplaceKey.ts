@@ -14,6 +14,15 @@ export function normalizeMarketplaceKey(text: string): string {
 }
 
 /**
+ * The key a stored marketplace is found under by its name. A restored file
+ * may hold a name that is not text (a number, null): such a marketplace is
+ * found by no name, only through an alias, rather than failing the import.
+ */
+export function marketplaceNameKey(name: unknown): string | undefined {
+  return typeof name === 'string' ? normalizeMarketplaceKey(name) : undefined;
+}
+
+/**
  * The payout day of an order: the waiting time after the base day, then
  * forward (never back) to the payment weekday, then the strategy's move past
  * weekends and holidays. Holidays play no part before that last move.
