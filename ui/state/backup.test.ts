@@ -39,6 +39,11 @@ describe('decodeBackup', () => {
     expect(decodeBackup(text)).toEqual(createDefaultState());
   });
 
+  it('restores a member of a later version nested fifty levels deep', () => {
+    const nested = JSON.parse(`${'['.repeat(50)}${']'.repeat(50)}`);
+    expect(decodeBackup(envelope({ state: { ...createDefaultState(), later: nested } }))).toMatchObject({ later: nested });
+  });
+
   it.each([
     ['an empty file', '', UNREADABLE],
     ['a text cut off in the middle', encodeBackup(createDefaultState()).slice(0, 500), UNREADABLE],
@@ -50,6 +55,8 @@ describe('decodeBackup', () => {
     ['an envelope without state', envelope({ state: undefined }), INVALID],
     ['a JSON list', '[1,2]', INVALID],
     ['a single JSON string', '"pelvar"', INVALID],
+    // It would pass here, then fail every save with the engine's own "Maximum call stack size exceeded".
+    ['a payload nested ten thousand levels deep', envelope({ state: { ...createDefaultState(), later: 0 } }).replace('"later":0', `"later":${'['.repeat(10000)}${']'.repeat(10000)}`), INVALID],
   ])('refuses %s', (_, text, message) => {
     expect(() => decodeBackup(text)).toThrowError(new Error(message));
   });

@@ -16,6 +16,26 @@ const BACKUP_VERSION = 1;
 const UNREADABLE_BACKUP_MESSAGE = 'Yedek dosyası okunamadı. Dosya bozuk veya JSON biçiminde değil.';
 const INVALID_BACKUP_MESSAGE = 'Geçerli bir Pelvar yedeği seçin.';
 
+/**
+ * Far deeper than any payload's records are nested, far shallower than the
+ * depth at which an engine's JSON writer runs out of stack. A payload
+ * nested past it would decode, then fail every save of it.
+ */
+const MAX_NESTING = 100;
+
+/** Whether objects and lists lie more than `limit` levels below the value; walked without recursion. */
+function nestsDeeperThan(value: unknown, limit: number): boolean {
+  const pending: [unknown, number][] = [[value, 0]];
+  while (pending.length > 0) {
+    const [current, depth] = pending.pop()!;
+    if (depth > limit) return true;
+    for (const member of Object.values(current as object)) {
+      if (typeof member === 'object' && member !== null) pending.push([member, depth + 1]);
+    }
+  }
+  return false;
+}
+
 export interface BackupEnvelope {
   format: typeof BACKUP_FORMAT;
   backupVersion: typeof BACKUP_VERSION;
@@ -61,6 +81,6 @@ export function decodeBackup(text: string): AppState {
     candidate = parsed.state;
   }
   const state = normalizeState(candidate);
-  if (!state) throw new Error(INVALID_BACKUP_MESSAGE);
+  if (!state || nestsDeeperThan(state, MAX_NESTING)) throw new Error(INVALID_BACKUP_MESSAGE);
   return state;
 }
