@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -62,10 +63,8 @@ std::variant<std::string, BodyRefusal> inflate_part(std::string_view deflated, s
 }
 
 void RequestParts::join(Transfer& transfer, std::string part) {
-  // The part and the waiting ones that follow on from it are joined together: a part that came
-  // late (the page sends a part it deflated anew after those it kept from its last request)
-  // brings all of those with it, and they get their room at once instead of moving it up step by
-  // step, each move a copy into memory not touched before.
+  // The part and the waiting ones that follow on from it are joined together: they get their room
+  // at once instead of moving it up step by step, each move a copy into memory not touched before.
   std::size_t run = part.size();
   for (auto found = transfer.waiting.find(transfer.next + 1); found != transfer.waiting.end();
        found = transfer.waiting.find(found->first + 1)) {
@@ -86,6 +85,39 @@ void RequestParts::join(Transfer& transfer, std::string part) {
     transfer.waiting.erase(found);
     ++transfer.next;
   }
+}
+
+void RequestParts::join_in_front(Transfer& transfer, std::string part) {
+  // The page sends a part it deflated anew after those it kept from its last request: a quick
+  // completion's first part comes after the ten that hold the year of orders, which are joined by
+  // then. Moving them up inside their room costs a few milliseconds; copying them into fresh room
+  // behind the late part cost tens, on the path of the command the page waits for, since memory
+  // first touched is what is dear on this kind of machine, not moving bytes already mapped.
+  std::vector<std::string> front;  // the part just before the run first, then the ones before it
+  front.push_back(std::move(part));
+  for (std::size_t number = transfer.first - 1; number > 0;) {
+    const auto found = transfer.waiting.find(--number);
+    if (found == transfer.waiting.end()) break;
+    front.push_back(std::move(found->second));
+    transfer.waiting.erase(found);
+  }
+  std::size_t bytes = 0;
+  for (const auto& each : front) bytes += each.size();
+  std::string& joined = transfer.joined;
+  const std::size_t behind = joined.size();
+  if (joined.capacity() - behind < bytes) {
+    // No room left behind the run to move it up into: it is copied behind them into larger room.
+    std::string larger = text_with_room(std::max(2 * joined.capacity(), behind + bytes));
+    for (auto each = front.rbegin(); each != front.rend(); ++each) larger += *each;
+    larger += joined;
+    joined.swap(larger);
+  } else {
+    joined.resize(behind + bytes);
+    std::memmove(joined.data() + bytes, joined.data(), behind);
+    char* at = joined.data();
+    for (auto each = front.rbegin(); each != front.rend(); ++each) at = std::copy(each->begin(), each->end(), at);
+  }
+  transfer.first -= front.size();
 }
 
 RequestParts::Transfers::iterator RequestParts::find_or_begin(const std::string& name, const std::string& command) {
@@ -111,7 +143,7 @@ void RequestParts::refuse(Transfers::iterator transfer, const std::string& reaso
 
 void RequestParts::finish_if_whole(Transfers::iterator transfer, Finals& finals) {
   Transfer& own = transfer->second;
-  if (!own.final_request || own.next != own.count || !own.waiting.empty()) return;
+  if (!own.final_request || own.first != 0 || own.next != own.count || !own.waiting.empty()) return;
   finals.push_back([run = std::exchange(own.final_request, nullptr), tail = std::move(own.joined)]() mutable { run(std::move(tail)); });
   held_ -= own.bytes;
   transfers_.erase(transfer);
@@ -138,7 +170,7 @@ std::optional<std::string> RequestParts::hold(Transfers::iterator transfer, cons
   if (own.refused) return own.refused;
   if (const auto* refusal = std::get_if<BodyRefusal>(&bytes)) return refusal->reason;
   if (own.command != command) return "a part of another command's request";
-  if (part.number < own.next || own.waiting.contains(part.number)) return "a part that arrived twice";
+  if ((part.number >= own.first && part.number < own.next) || own.waiting.contains(part.number)) return "a part that arrived twice";
   if (own.count && part.number >= *own.count) return "a part past the request's count of parts";
   std::string& text = std::get<std::string>(bytes);
   if (text.size() > budget_ - own.bytes) return "the request is larger than " + std::to_string(budget_ >> 20) + " MiB";
@@ -150,10 +182,13 @@ std::optional<std::string> RequestParts::hold(Transfers::iterator transfer, cons
   }
   held_ += text.size();
   own.bytes += text.size();
-  if (part.number != own.next) {
-    own.waiting.emplace(part.number, std::move(text));
-  } else {
+  if (own.first == own.next) own.first = own.next = part.number;  // the first part in begins the run
+  if (part.number == own.next) {
     join(own, std::move(text));
+  } else if (part.number + 1 == own.first) {
+    join_in_front(own, std::move(text));
+  } else {
+    own.waiting.emplace(part.number, std::move(text));
   }
   finish_if_whole(transfer, finals);
   return std::nullopt;

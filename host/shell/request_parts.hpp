@@ -85,13 +85,15 @@ class RequestParts {
 
  private:
   // The parts are joined as they come: the tail is whole when the final request arrives, instead
-  // of being copied together then, while the page waits. A part that comes before one it follows
-  // waits until that one is in.
+  // of being copied together then, while the page waits. The first part to arrive begins the
+  // joined run, whatever its number; a part that follows on from the run is added behind it, one
+  // that comes just before it is put in front of it, and any other waits until it is next to it.
   struct Transfer {
     std::string command;
-    std::string joined;                          // parts 0 to `next` - 1
+    std::string joined;                          // parts `first` to `next` - 1
+    std::size_t first = 0;
     std::size_t next = 0;
-    std::map<std::size_t, std::string> waiting;  // parts after a missing one
+    std::map<std::size_t, std::string> waiting;  // parts not next to the run
     std::size_t bytes = 0;
     // Why it was refused: it holds no parts then, and answers its final request with this.
     std::optional<std::string> refused;
@@ -104,6 +106,8 @@ class RequestParts {
 
   // Joins the next part, and the waiting parts that follow on from it.
   static void join(Transfer& transfer, std::string part);
+  // Puts the part just before the run, and the waiting parts that lead up to it, in front of it.
+  static void join_in_front(Transfer& transfer, std::string part);
   // The part's refusal, or nothing once it is held.
   std::optional<std::string> hold(Transfers::iterator transfer, const PartLabel& part, const std::string& command, Tail bytes,
                                   Finals& finals);

@@ -148,6 +148,84 @@ TEST(RequestParts, JoinsPartsLargerThanTheRoomTheFirstOneGot) {
   EXPECT_EQ(*take(store, kName, parts.size()).answers, Answers{whole});
 }
 
+TEST(RequestParts, JoinsThePartsExactlyInEveryOrderTheyArrive) {
+  // The first part in begins the joined run wherever it stands; the others go behind it, in front
+  // of it (moving it up) or wait. Parts of unequal sizes and bytes, so that a part put one byte
+  // off, twice or not at all changes the tail.
+  std::vector<std::string> parts;
+  std::string whole;
+  for (std::size_t i = 0; i < 5; ++i) {
+    std::string part;
+    for (std::size_t j = 0; j < 1000 + 337 * i; ++j) part += static_cast<char>('A' + (i * 7 + j) % 53);
+    parts.push_back(part);
+    whole += part;
+  }
+  std::vector<std::size_t> order{0, 1, 2, 3, 4};
+  do {
+    RequestParts store;
+    const Final final_request = take(store, kName, parts.size());
+    for (std::size_t number : order) EXPECT_EQ(keep(store, kName, number, parts[number]), "kept");
+    std::string named;
+    for (std::size_t number : order) named += std::to_string(number);
+    ASSERT_EQ(*final_request.answers, Answers{whole}) << "order " << named;
+  } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST(RequestParts, PutsALatePartInFrontOfPartsThatFillTheirRoom) {
+  // The late first part of a payload of tens of megabytes: moved in front of the others inside
+  // their room while it has space behind them, otherwise all copied into larger room.
+  constexpr std::size_t mib = std::size_t{1} << 20;
+  const auto filled = [](std::size_t size, std::size_t seed) {
+    // Bytes that repeat only every 4,093 (a prime): a part put off by any shorter step shows.
+    std::string period;
+    for (std::size_t i = 0; i < 4093; ++i) period += static_cast<char>((i * 31 + seed * 101) % 251);
+    std::string text;
+    text.reserve(size + period.size());
+    while (text.size() < size) text += period;
+    text.resize(size);
+    return text;
+  };
+  for (const std::size_t first_size : {2 * mib, 9 * mib}) {
+    RequestParts store;
+    std::vector<std::string> parts{filled(first_size, 0)};
+    // Room for several parts of a part's full size is taken for the first one in, the smallest.
+    parts.push_back(filled(mib, 1));
+    for (std::size_t i = 2; i <= 4; ++i) parts.push_back(filled(20 * mib + i, i));
+    std::string whole;
+    for (const auto& part : parts) whole += part;
+    for (std::size_t i = 1; i < parts.size(); ++i) EXPECT_EQ(keep(store, kName, i, parts[i]), "kept");
+    const Final final_request = take(store, kName, parts.size());
+    EXPECT_EQ(keep(store, kName, 0, parts[0]), "kept");
+    ASSERT_EQ(final_request.answers->size(), 1u) << first_size;
+    EXPECT_TRUE(final_request.answers->front() == whole) << "a first part of " << first_size << " bytes";
+  }
+}
+
+TEST(RequestParts, RefusesARunBegunPastTheFirstPartAsAnyOther) {
+  const std::string corrupt = "a part of the request is not whole deflated data";
+  const struct {
+    const char* what;
+    std::size_t part;
+    RequestParts::Tail bytes;
+    std::string refused;
+  } cases[] = {
+      {"a part put in front of the run, again", 1, std::string("b"), "a part that arrived twice"},
+      {"a part of the run, again", 3, std::string("dd"), "a part that arrived twice"},
+      {"a part still waiting, again", 5, std::string("f"), "a part that arrived twice"},
+      {"a corrupt part", 0, BodyRefusal{corrupt}, corrupt},
+  };
+  for (const auto& c : cases) {
+    RequestParts store;
+    const Final final_request = take(store, kName, 6);
+    for (const auto& [number, part] : std::vector<std::pair<std::size_t, std::string>>{{2, "cc"}, {3, "dd"}, {5, "f"}, {1, "b"}}) {
+      EXPECT_EQ(keep(store, kName, number, part), "kept") << c.what;
+    }
+    EXPECT_EQ(keep(store, kName, c.part, c.bytes), c.refused) << c.what;
+    EXPECT_EQ(*final_request.answers, Answers{"refused: " + c.refused}) << c.what;
+    EXPECT_EQ(keep(store, kName, 4, "e"), c.refused) << c.what;
+  }
+}
+
 TEST(RequestParts, AnswersTheFinalRequestOnceItsPartsAreAllInWhateverCameFirst) {
   // The page posts the final request without waiting for its parts' answers, so any order comes.
   const struct {
