@@ -3,7 +3,7 @@
 // draw would take the whole window with it. A restored payload may hold a
 // record whose currency is no code the interface knows, or none at all; the
 // record pages draw such a record with dashes, and its drawer must open too.
-import { cleanup, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { createDefaultState } from '../state/defaultState';
 import type { AppState } from '../state/types';
@@ -53,4 +53,45 @@ it('lists the collections it can read when a restored list holds an entry that i
   const history = screen.getByRole('region', { name: 'Tahsilat geçmişi' });
   expect([...history.querySelectorAll('li')].map((row) => row.textContent)).toEqual(['₺10,00Açıklama yok01 Temmuz 2026']);
   expect(document.querySelector('.balance-summary strong')!.textContent).toBe('₺24.670,00');
+});
+
+// A hand-edited backup may hold a phone number, an invoice number or a name
+// as a number. The edit form shows it as text and saves it as the text shown,
+// rather than failing with the engine's own words about a missing trim.
+describe('an edit of a record whose texts a restored file holds as numbers', () => {
+  it.each<[string, (records: Record<string, any>) => void, ManageTarget, (saved: Record<string, any>) => unknown, unknown]>([
+    [
+      'a card with a numeric bank, name and note',
+      (s) => Object.assign(s.cards[0], { bank: 1964, name: 42, note: 7 }),
+      { mode: 'edit', kind: 'card', id: 'card-world' },
+      (saved) => [saved.cards[0].bank, saved.cards[0].name, saved.cards[0].note],
+      ['1964', '42', '7'],
+    ],
+    [
+      'a dealer debt with a numeric contact and document number',
+      (s) => {
+        s.dealers[0].contact = 5324182790;
+        s.dealerDebts[0].documentNo = 12345;
+      },
+      { mode: 'edit', kind: 'dealer', id: 'debt-abc' },
+      (saved) => [saved.dealers[0].contact, saved.dealerDebts[0].documentNo],
+      ['5324182790', '12345'],
+    ],
+    [
+      'a receivable with a numeric description and a marketplace note of null',
+      (s) => {
+        s.receivables[0].description = 27;
+        s.marketplaces[1].note = null;
+      },
+      { mode: 'edit', kind: 'receivable', id: 'recv-n11' },
+      (saved) => [saved.receivables[0].description, 'note' in saved.marketplaces[1]],
+      ['27', false],
+    ],
+  ])('%s is saved with those texts', async (_, damage, target, read, expected) => {
+    const saved: AppState[] = [];
+    render(<ManageRecordDrawer state={business(damage)} target={target} close={close} save={async (next) => void saved.push(next)} />);
+    await act(async () => fireEvent.submit(document.querySelector('form')!));
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(read(saved[0] as unknown as Record<string, any>)).toEqual(expected);
+  });
 });

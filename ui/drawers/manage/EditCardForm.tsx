@@ -8,6 +8,7 @@ import {
   SectionTitle,
   formatMinorPlain,
   onText,
+  storedFieldText,
   useFormValues,
 } from '../../shell/drawer';
 import type { CardStatement, CreditCard } from '../../state/types';
@@ -17,14 +18,14 @@ import type { PanelProps } from './panelProps';
 
 function initialValues(card: CreditCard, statement: CardStatement | undefined) {
   return {
-    bank: card.bank,
-    name: card.name,
-    last4: card.last4 ?? '',
+    bank: storedFieldText(card.bank),
+    name: storedFieldText(card.name),
+    last4: storedFieldText(card.last4),
     limit: formatMinorPlain(card.limitMinor),
     statementDay: String(card.statementDay),
     dueDay: String(card.dueDay),
     shiftStrategy: card.shiftStrategy,
-    note: card.note ?? '',
+    note: storedFieldText(card.note),
     active: card.active,
     statementDate: statement?.statementDate ?? '',
     dueDate: statement?.dueDate ?? '',

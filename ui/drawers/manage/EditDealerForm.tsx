@@ -10,6 +10,7 @@ import {
   onText,
   parseOptionalRate,
   prefilledRate,
+  storedFieldText,
   useFormValues,
 } from '../../shell/drawer';
 import type { AppState, Currency, Dealer, DealerDebt } from '../../state/types';
@@ -19,17 +20,17 @@ import type { PanelProps } from './panelProps';
 
 function initialValues(debt: DealerDebt, dealer: Dealer) {
   return {
-    dealerName: dealer.name,
-    contact: dealer.contact ?? '',
-    dealerNote: dealer.note ?? '',
+    dealerName: storedFieldText(dealer.name),
+    contact: storedFieldText(dealer.contact),
+    dealerNote: storedFieldText(dealer.note),
     active: dealer.active,
     amount: formatMinorPlain(debt.amountMinor),
     currency: debt.currency,
     debtDate: debt.debtDate,
     termDays: String(debt.termDays),
     entryRate: debt.entryRateMinor ? formatMinorPlain(debt.entryRateMinor) : '',
-    description: debt.description,
-    documentNo: debt.documentNo ?? '',
+    description: storedFieldText(debt.description),
+    documentNo: storedFieldText(debt.documentNo),
   };
 }
 

@@ -8,6 +8,7 @@ import {
   SelectField,
   formatMinorPlain,
   onText,
+  storedFieldText,
   useFormValues,
 } from '../../shell/drawer';
 import type { Certainty, Marketplace, Receivable } from '../../state/types';
@@ -17,18 +18,18 @@ import type { PanelProps } from './panelProps';
 
 function initialValues(receivable: Receivable, marketplace: Marketplace) {
   return {
-    marketplaceName: marketplace.name,
+    marketplaceName: storedFieldText(marketplace.name),
     paymentWeekday: String(marketplace.paymentWeekday),
     waitingDays: String(marketplace.waitingDays),
     shiftStrategy: marketplace.shiftStrategy,
-    marketplaceNote: marketplace.note ?? '',
+    marketplaceNote: storedFieldText(marketplace.note),
     active: marketplace.active,
     amount: formatMinorPlain(receivable.amountMinor),
     currency: receivable.currency,
     expectedDate: receivable.expectedDate,
     // A receivable stored without a certainty was entered by hand: it counts as confirmed.
     certainty: receivable.certainty ?? ('confirmed' as Certainty),
-    description: receivable.description,
+    description: storedFieldText(receivable.description),
   };
 }
 

@@ -19,6 +19,18 @@ export const SHIFT_STRATEGY_OPTIONS: readonly { value: ShiftStrategy; label: str
 export const NEW_OPTION_VALUE = '__new__';
 
 /**
+ * The text a form field starts from for a stored text member. A restored
+ * file may hold a number there (a phone or invoice number typed as one):
+ * it is shown, and saved, as its digits; anything else that is no text
+ * (null, a list) starts the field empty. Fields hold texts, and the
+ * operations trim what they are given.
+ */
+export function storedFieldText(value: unknown): string {
+  if (typeof value === 'string') return value;
+  return typeof value === 'number' ? String(value) : '';
+}
+
+/**
  * 123456 gives "1234.56", 5 gives "0.05", -100 gives "-1.00": two decimals,
  * a point, no grouping. Worked on the digits, so amounts near 2^53 keep
  * their last cent.
