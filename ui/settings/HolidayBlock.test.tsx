@@ -44,3 +44,14 @@ it('lists the holidays it can read beside a null entry, and adds to them', async
     '2026-10-29',
   ]);
 });
+
+it('changes a restored holiday whose name is a number, saving the name as the text the form shows', async () => {
+  const state = createDefaultState();
+  (state.holidays[0] as { name: unknown }).name = 2026;
+  const saves = vi.fn().mockResolvedValue(undefined);
+  renderUnderRoot(state, saves, (props) => <HolidayBlock {...props} />);
+  fireEvent.click(screen.getByRole('button', { name: '2026 kaydını düzenle' }));
+  await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Değişiklikleri kaydet' })));
+  expect(screen.queryByRole('alert')).toBeNull();
+  expect(saves.mock.calls[0][0].holidays[0]).toMatchObject({ date: '2026-07-15', name: '2026' });
+});

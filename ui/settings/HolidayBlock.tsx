@@ -7,6 +7,7 @@ import { useState } from 'react';
 import { formatDay } from '../state/days';
 import { addHoliday, deleteHoliday, holidaysOf, updateHoliday } from '../state/settingsEdits';
 import type { AppState, Holiday } from '../state/types';
+import { storedFieldText } from '../shell/drawer';
 import { failureText } from '../shell/failureText';
 import { CLOSED_FORM, HolidayForm, type HolidayDraft } from './HolidayForm';
 import { SettingsIntro } from './SettingsIntro';
@@ -42,7 +43,10 @@ export function HolidayBlock({ state, updateState }: BlockProps) {
 
   function edit(id: string) {
     const holiday = holidays.find((h) => h.id === id);
-    if (holiday) setDraft({ open: true, id, date: holiday.date, name: holiday.name, kind: holiday.kind, error: '' });
+    // A restored list may hold a name or day that is no text: the form's fields hold texts.
+    if (holiday) {
+      setDraft({ open: true, id, date: storedFieldText(holiday.date), name: storedFieldText(holiday.name), kind: holiday.kind, error: '' });
+    }
   }
 
   async function submit() {
