@@ -177,3 +177,12 @@ describe('resolveBaseDate', () => {
     expect(resolveBaseDate(o, newRule('k', 'k', rule))).toBe(day);
   });
 });
+
+it('counts an order imported before as a duplicate beside a null in a restored order list, and keeps the list as it was', () => {
+  const earlier = { id: 'order-0', externalRef: 'A-1', marketplaceId: 'm', marketplaceKey: 'trendyol', amountMinor: 1, baseDate: '2026-07-01', expectedDate: '2026-07-14', importBatchId: 'b', sourceRow: 2 };
+  const state = stateWith({ importedOrders: [null, earlier] as unknown as AppState['importedOrders'] });
+  const rules = new Map([['trendyol', newRule('trendyol', 'Trendyol')]]);
+  const { state: next, summary } = applyOrderImport(state, [order('A-1', 100, '2026-07-01'), order('A-2', 100, '2026-07-01')], rules, 'liste.xlsx', AT);
+  expect(summary).toMatchObject({ importedOrders: 1, duplicateOrders: 1 });
+  expect(next.importedOrders.slice(0, 2)).toEqual([null, earlier]);
+});

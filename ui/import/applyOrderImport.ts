@@ -5,6 +5,7 @@
 // can be imported again without counting an order twice.
 
 import { ISO_DAY_PATTERN, makePrefixedId, type AppState, type ImportedOrder, type IsoDay, type Marketplace, type ShiftStrategy } from '../state/types';
+import { importRecordsOf } from '../state/importLists';
 import { holidaysOf } from '../state/settingsEdits';
 import { computeExpectedDate, marketplaceNameKey } from './marketplaceKey';
 import type { ParsedOrder } from './orderRows';
@@ -82,9 +83,9 @@ export function applyOrderImport(
   const batchId = makePrefixedId('batch');
   // A restored payload may lack its holiday list, or hold a null in it: neither is a holiday.
   const holidays = new Set(holidaysOf(next).map((holiday) => holiday.date));
-  const knownRefs = new Set(next.importedOrders.map((order) => order.externalRef));
+  const knownRefs = new Set(importRecordsOf(next, 'importedOrders').map((order) => order.externalRef));
   const marketplaceOfKey = marketplacesByKey(next.marketplaces);
-  const aliasKeys = new Set(next.marketplaceAliases.map((alias) => alias.key));
+  const aliasKeys = new Set(importRecordsOf(next, 'marketplaceAliases').map((alias) => alias.key));
   const added: ImportedOrder[] = [];
   const groups = new Map<string, ReceivableGroup>();
   // Orders of one rule share few base days: each payout day is worked out once.

@@ -75,6 +75,12 @@ describe('a stored marketplace a restored file holds oddly', () => {
   });
 });
 
+// A restored payload's import lists are not examined: a null may stand among them.
+it('finds a marketplace through its alias beside a null in a restored alias list', () => {
+  const restored = { ...state, marketplaceAliases: [null, ...state.marketplaceAliases] } as unknown as AppState;
+  expect(initialRules(restored, [order('1', 'HB')]).get('hb')?.marketplaceId).toBe('m-hb');
+});
+
 describe('rule changes', () => {
   const channel = { key: 'n11', rawText: 'n11', orderCount: 2 };
   const start = defaultImportMapping(state, 'n11', 'N11');

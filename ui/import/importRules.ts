@@ -2,6 +2,7 @@
 // orders and the state: the first rule of each marketplace key, what each
 // control does to a rule, and the counts and totals the drawer shows.
 
+import { importRecordsOf } from '../state/importLists';
 import { SHIFT_STRATEGIES, type AppState, type Marketplace, type ShiftStrategy } from '../state/types';
 import { NEW_MARKETPLACE_PREFIX, resolveBaseDate, type BaseDateField, type ImportMapping, type ImportRules } from './applyOrderImport';
 import { marketplaceNameKey } from './marketplaceKey';
@@ -49,7 +50,7 @@ export const newMarketplaceValue = (key: string) => `${NEW_MARKETPLACE_PREFIX}${
  * else a new one named after the raw text; its payout rule with it.
  */
 export function defaultImportMapping(state: AppState, key: string, rawText: string): ImportMapping {
-  const alias = state.marketplaceAliases.find((candidate) => candidate.key === key);
+  const alias = importRecordsOf(state, 'marketplaceAliases').find((candidate) => candidate.key === key);
   const marketplace: Marketplace | undefined = alias
     ? state.marketplaces.find((candidate) => candidate.id === alias.marketplaceId)
     : state.marketplaces.find((candidate) => marketplaceNameKey(candidate.name) === key);

@@ -94,3 +94,10 @@ describe('restoreDemoData', () => {
     expect(restored.holidays).toEqual([]);
   });
 });
+
+it('clears the demo data beside nulls in restored import lists, keeping a marketplace the imports name', () => {
+  const state = { ...createDefaultState(), importedOrders: [null, order], marketplaceAliases: [null] } as unknown as AppState;
+  const cleared = clearDemoData(state);
+  expect(ids(cleared.marketplaces)).toEqual(['market-n11']);
+  expect(cleared.importedOrders).toEqual([null, order]);
+});

@@ -2,6 +2,7 @@
 // must never break a reference: a demo card, dealer or marketplace that one of
 // the user's own records still points at stays, relabelled as the user's.
 
+import { importRecordsOf } from './importLists';
 import { withOwnRecordLists } from './recordCopy';
 import { createDefaultState } from './defaultState';
 import { DEMO_COLLECTIONS, type AppState, type RecordOrigin } from './types';
@@ -41,8 +42,8 @@ export function clearDemoData(state: AppState): AppState {
   const dealerIds = new Set(next.dealerDebts.map((d) => d.dealerId));
   const marketplaceIds = new Set([
     ...next.receivables.map((r) => r.marketplaceId),
-    ...next.importedOrders.map((o) => o.marketplaceId),
-    ...next.marketplaceAliases.map((a) => a.marketplaceId),
+    ...importRecordsOf(next, 'importedOrders').map((o) => o.marketplaceId),
+    ...importRecordsOf(next, 'marketplaceAliases').map((a) => a.marketplaceId),
   ]);
 
   next.cards = keepReferenced(next.cards, cardIds, 'user');

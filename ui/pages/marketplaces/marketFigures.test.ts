@@ -65,6 +65,11 @@ describe('marketplace figures', () => {
     expect(orderInsights(state)).toEqual({ count: 2, totalMinor: 1001, averageMinor: 501, lastImportDay: '09 Tem 2026' });
   });
 
+  it('counts the orders and batches it can read beside nulls in restored lists', () => {
+    const state = { ...createDefaultState(), importedOrders: [null, order('a', 500)], importBatches: [null, batch('b', '2026-07-09T21:30:00.000Z')] } as unknown as AppState;
+    expect(orderInsights(state)).toEqual({ count: 1, totalMinor: 500, averageMinor: 500, lastImportDay: '09 Tem 2026' });
+  });
+
   it('shows a dash for the last import when the orders have no batch', () => {
     const state: AppState = { ...createDefaultState(), importedOrders: [order('a', 500)] };
     expect(orderInsights(state).lastImportDay).toBe('—');

@@ -4,6 +4,7 @@
 // cost ten thousand steps, not one scan per marketplace.
 
 import { paymentStatus, remainingMinor, toTryMinor, type PaymentStatus, type RateTable } from '../../engine';
+import { importRecordsOf } from '../../state/importLists';
 import type { AppState, IsoDay, Marketplace, Receivable, ShiftStrategy } from '../../state/types';
 import { SHIFT_STRATEGY_OPTIONS } from '../../shell/drawer';
 import { dayText, NO_FIGURE } from '../../shell/figureText';
@@ -30,11 +31,12 @@ export interface LedgerRow {
 
 /** The average rounds half up; with no orders it is 0. */
 export function orderInsights(state: AppState): OrderInsights {
-  const count = state.importedOrders.length;
-  const totalMinor = state.importedOrders.reduce((sum, order) => sum + order.amountMinor, 0);
+  const orders = importRecordsOf(state, 'importedOrders');
+  const count = orders.length;
+  const totalMinor = orders.reduce((sum, order) => sum + order.amountMinor, 0);
   const averageMinor = count === 0 ? 0 : Math.floor(totalMinor / count + 0.5);
   let last: string | undefined;
-  for (const batch of state.importBatches) {
+  for (const batch of importRecordsOf(state, 'importBatches')) {
     const importedAt: unknown = batch.importedAt;
     // Strictly greater, so that among equal timestamps the first stored wins. A
     // batch without a timestamp text cannot say when it came.
