@@ -3,7 +3,7 @@
 import { strFromU8, strToU8, unzipSync, zipSync } from 'fflate';
 import { describe, expect, it } from 'vitest';
 import { buildWorkbook, claimSize, rowsXml, SharedStrings, type RowSpec, type WorkbookSpec } from './fixtures/workbookBuilder';
-import { FILE_TOO_LARGE_MESSAGE, readOrderWorkbook, repairWorkbook } from './readOrderWorkbook';
+import { FILE_TOO_LARGE_MESSAGE, readOrderWorkbook, repairWorkbook, UNREADABLE_FILE_MESSAGE } from './readOrderWorkbook';
 import type { ParseResult } from './orderRows';
 
 const HEADER: RowSpec = ['ID', 'Entegrasyon', 'Genel Toplam', 'Tarih'].map((v) => ({ v, t: 'inlineStr' }));
@@ -313,4 +313,12 @@ describe('repairWorkbook', () => {
     expect(strFromU8(after['xl/worksheets/sheet12.xml'])).toContain('<dimension ref="A1:A1"/>');
     for (const name of ['xl/workbook.xml', 'xl/styles.xml', '[Content_Types].xml']) expect(after[name]).toEqual(before[name]);
   });
+});
+
+// A file moved, changed or deleted between the pick and the read (a removed
+// memory stick) cannot be read; the browser says so in its own English words.
+it('refuses a file whose bytes cannot be read with a Turkish message', async () => {
+  const unreadable = new Blob([new Uint8Array(10)]);
+  unreadable.arrayBuffer = () => Promise.reject(new DOMException('The requested file could not be read.', 'NotReadableError'));
+  await expect(readOrderWorkbook(unreadable)).rejects.toThrowError(new Error(UNREADABLE_FILE_MESSAGE));
 });

@@ -4,6 +4,7 @@ import { parseOrderRows, type ParseResult } from './orderRows';
 
 const MAX_FILE_BYTES = 64 * 1024 * 1024;
 export const FILE_TOO_LARGE_MESSAGE = 'Excel dosyası okunamadı: dosya 64 MB sınırından büyük.';
+export const UNREADABLE_FILE_MESSAGE = 'Excel dosyası okunamadı: dosya açılamadı. Taşınmış, silinmiş ya da seçildikten sonra değişmiş olabilir; dosyayı yeniden seçin.';
 
 const loadReader = () => import('./workbookReader');
 
