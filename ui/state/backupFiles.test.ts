@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { fileNameOfPath, openBackupFile, readPickedFile, saveBackupFile } from './backupFiles';
+import { fileNameOfPath, openBackupFile, readPickedFile, saveBackupFile, UNREADABLE_PICKED_FILE_MESSAGE } from './backupFiles';
 
 type Call = { cmd: string; payload?: unknown; options?: { headers?: Record<string, string> } };
 
@@ -90,6 +90,12 @@ describe('backup files in a browser', () => {
   it('reads a chosen file as UTF-8 without its byte order mark', async () => {
     const file = new File([bytes(0xef, 0xbb, 0xbf, 0x22, 0xc3, 0xbc, 0x22)], 'yedek.json');
     expect(await readPickedFile(file)).toEqual({ name: 'yedek.json', content: '"ü"' });
+  });
+
+  it('refuses a chosen file that can no longer be read with a Turkish message, not the browser\'s English words', async () => {
+    const file = new File(['{}'], 'yedek.json');
+    file.arrayBuffer = () => Promise.reject(new DOMException('The requested file could not be read.', 'NotReadableError'));
+    await expect(readPickedFile(file)).rejects.toThrowError(new Error(UNREADABLE_PICKED_FILE_MESSAGE));
   });
 });
 

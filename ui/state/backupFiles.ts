@@ -60,11 +60,21 @@ export async function openBackupFile(): Promise<PickedBackupFile | undefined> {
   return { name: fileNameOfPath(path), content: await readTextFile(path) };
 }
 
+export const UNREADABLE_PICKED_FILE_MESSAGE =
+  'Yedek dosyası açılamadı. Dosya taşınmış, silinmiş ya da seçildikten sonra değişmiş olabilir; dosyayı yeniden seçin.';
+
 /**
  * A file from the page's file chooser, decoded as UTF-8 like the host does:
- * a leading byte order mark dropped, invalid sequences as U+FFFD.
+ * a leading byte order mark dropped, invalid sequences as U+FFFD. A file
+ * moved, changed or removed since it was chosen fails to read with the
+ * browser's own English words; the user gets a Turkish sentence instead.
  */
 export async function readPickedFile(file: Blob & { name: string }): Promise<PickedBackupFile> {
-  const bytes = new Uint8Array(await file.arrayBuffer());
+  let bytes: Uint8Array;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch {
+    throw new Error(UNREADABLE_PICKED_FILE_MESSAGE);
+  }
   return { name: file.name, content: new TextDecoder('utf-8').decode(bytes) };
 }
