@@ -55,3 +55,21 @@ it('changes a restored holiday whose name is a number, saving the name as the te
   expect(screen.queryByRole('alert')).toBeNull();
   expect(saves.mock.calls[0][0].holidays[0]).toMatchObject({ date: '2026-07-15', name: '2026' });
 });
+
+// The settings page holds the backup restore: a holiday it cannot draw would
+// leave no way to restore another backup over the one that brought it.
+it.each([{ tr: 'Bayram' }, null])('lists a restored holiday whose name is %j, without one', (name) => {
+  const state = createDefaultState();
+  (state.holidays[0] as { name: unknown }).name = name;
+  const { container } = renderUnderRoot(state, vi.fn(), (props) => <HolidayBlock {...props} />);
+  const rows = [...container.querySelectorAll('.holiday-list li strong')].map((strong) => strong.textContent);
+  expect(rows).toEqual(['', 'Zafer Bayramı', 'Cumhuriyet Bayramı']);
+  expect(screen.getByRole('button', { name: 'Adsız tatil kaydını düzenle' })).not.toBeNull();
+});
+
+it('lists a restored holiday whose day is no text, without a day', () => {
+  const state = createDefaultState();
+  (state.holidays[0] as { date: unknown }).date = { gun: 15 };
+  const { container } = renderUnderRoot(state, vi.fn(), (props) => <HolidayBlock {...props} />);
+  expect([...container.querySelectorAll('.holiday-list li span')].map((day) => day.textContent)).toEqual(['', '30 Ağustos', '29 Ekim']);
+});

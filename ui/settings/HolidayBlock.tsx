@@ -14,16 +14,20 @@ import { SettingsIntro } from './SettingsIntro';
 import type { BlockProps } from './types';
 
 function HolidayRow({ holiday, edit, remove }: { holiday: Holiday; edit: () => void; remove: () => void }) {
+  // A restored list may hold a name or day that is no text (an object would stop the
+  // whole page, and with it the restore of another backup, from drawing).
+  const name = storedFieldText(holiday.name);
+  const buttonName = name.trim() === '' ? 'Adsız tatil' : name;
   return (
     <li>
-      <span>{formatDay(holiday.date, { day: '2-digit', month: 'long' })}</span>
-      <strong>{holiday.name}</strong>
+      <span>{formatDay(storedFieldText(holiday.date), { day: '2-digit', month: 'long' })}</span>
+      <strong>{name}</strong>
       <small>{holiday.kind === 'official' ? 'Resmî tatil' : 'Özel gün'}</small>
       <div className="holiday-actions">
-        <button type="button" aria-label={`${holiday.name} kaydını düzenle`} onClick={edit}>
+        <button type="button" aria-label={`${buttonName} kaydını düzenle`} onClick={edit}>
           <Pencil size={15} />
         </button>
-        <button type="button" aria-label={`${holiday.name} kaydını sil`} onClick={remove}>
+        <button type="button" aria-label={`${buttonName} kaydını sil`} onClick={remove}>
           <Trash2 size={15} />
         </button>
       </div>
