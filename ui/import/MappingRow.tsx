@@ -1,4 +1,5 @@
 import { WEEKDAY_NAMES } from '../engine';
+import { storedFieldText } from '../shell/drawer';
 import type { Marketplace } from '../state/types';
 import type { BaseDateField, ImportMapping } from './applyOrderImport';
 import { BASE_DATE_LABELS, newMarketplaceValue, type Channel } from './importRules';
@@ -35,7 +36,7 @@ export function MappingRow({ channel, rule, marketplaces, missingDays, chooseMar
           <option value={newMarketplaceValue(channel.key)}>Yeni oluştur: {channel.rawText}</option>
           {marketplaces.map((marketplace) => (
             <option key={marketplace.id} value={marketplace.id}>
-              {marketplace.name}
+              {storedFieldText(marketplace.name)}
             </option>
           ))}
         </select>

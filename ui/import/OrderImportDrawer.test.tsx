@@ -82,8 +82,8 @@ it('applies another list picked after a failed save, instead of saving the earli
   expect(screen.getByRole('heading', { name: '1 sipariş finans planına eklendi' })).not.toBeNull();
 });
 
-it('reads a list while a restored marketplace has a name that is not text, instead of showing the engine\'s own error', async () => {
-  const restored = { ...createDefaultState(), marketplaces: [{ ...createDefaultState().marketplaces[0], name: 5 }] } as unknown as AppState;
+it.each([5, { tr: 'Trendyol' }])('reads a list while a restored marketplace has the name %j, instead of failing', async (name) => {
+  const restored = { ...createDefaultState(), marketplaces: [{ ...createDefaultState().marketplaces[0], name }] } as unknown as AppState;
   render(<OrderImportDrawer state={restored} close={() => undefined} save={async () => undefined} />);
   await act(async () => fireEvent.change(document.querySelector('input[type="file"]')!, { target: { files: [new File(['x'], 'liste.xlsx')] } }));
   expect(screen.queryByRole('alert')).toBeNull();

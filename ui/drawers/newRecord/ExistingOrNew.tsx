@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { NEW_OPTION_VALUE, SelectField } from '../../shell/drawer';
+import { NEW_OPTION_VALUE, SelectField, storedFieldText } from '../../shell/drawer';
 
 interface ExistingOrNewProps {
   caption: string;
@@ -19,7 +19,7 @@ export function ExistingOrNew({ caption, value, onChange, choices, newLabel, chi
       <SelectField caption={caption} value={value} onChange={onChange}>
         {choices.map((choice) => (
           <option key={choice.id} value={choice.id}>
-            {choice.name}
+            {storedFieldText(choice.name)}
           </option>
         ))}
         <option value={NEW_OPTION_VALUE}>{newLabel}</option>
