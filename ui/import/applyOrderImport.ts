@@ -118,7 +118,8 @@ export function applyOrderImport(
     }
 
     let marketplaceId = rule.marketplaceId;
-    if (marketplaceId.startsWith(NEW_MARKETPLACE_PREFIX)) {
+    // A stored marketplace's identifier may be a number in a restored file; it names that marketplace all the same.
+    if (typeof marketplaceId === 'string' && marketplaceId.startsWith(NEW_MARKETPLACE_PREFIX)) {
       const found = marketplaceOfKey.get(order.marketplaceKey);
       if (found === undefined) {
         marketplaceId = makePrefixedId('market');

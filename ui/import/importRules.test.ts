@@ -67,6 +67,13 @@ describe('a stored marketplace a restored file holds oddly', () => {
     expect(next.importedOrders.at(-1)).toMatchObject({ marketplaceId: 'm-ty', expectedDate });
   });
 
+  it('imports the orders under a marketplace whose identifier a restored file holds as a number', () => {
+    const { state: next, summary } = importWith({ id: 7 });
+    expect(summary.importedOrders).toBe(1);
+    expect(next.importedOrders.at(-1)?.marketplaceId).toBe(7);
+    expect(next.marketplaces).toHaveLength(1);
+  });
+
   it.each([5, null, { tr: 'Trendyol' }])('a name of %j matches no key, and the import still reads its list', (name) => {
     const { state: next, summary } = importWith({ name });
     expect(summary.importedOrders).toBe(1);
