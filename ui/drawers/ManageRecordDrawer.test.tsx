@@ -55,6 +55,15 @@ it('lists the collections it can read when a restored list holds an entry that i
   expect(document.querySelector('.balance-summary strong')!.textContent).toBe('₺24.670,00');
 });
 
+it('lists a restored collection whose note is an object, as one without a note', () => {
+  const state = business((s) =>
+    Object.assign(s.receivables[0], { collectedMinor: 1_000, collections: [{ id: 'c', date: '2026-07-01', amountMinor: 1_000, note: { text: 'havale' } }] }),
+  );
+  render(<ManageRecordDrawer state={state} target={{ mode: 'payment', kind: 'receivable', id: 'recv-n11' }} close={close} save={save} />);
+  const history = screen.getByRole('region', { name: 'Tahsilat geçmişi' });
+  expect([...history.querySelectorAll('li')].map((row) => row.textContent)).toEqual(['₺10,00Açıklama yok01 Temmuz 2026']);
+});
+
 // A hand-edited backup may hold a phone number, an invoice number or a name
 // as a number. The edit form shows it as text and saves it as the text shown,
 // rather than failing with the engine's own words about a missing trim.

@@ -1,3 +1,4 @@
+import { storedFieldText } from '../../shell/drawer';
 import { moneyText } from '../../shell/figureText';
 import type { Currency, PaymentEntry } from '../../state/types';
 import { historyDayText, historyInOrder, isDayEntry } from './paymentHistory';
@@ -18,7 +19,8 @@ export function PaymentHistory({ title, entries, currency }: { title: string; en
             <li key={`${entry.id}-${index}`}>
               <div>
                 <strong>{moneyText(entry.amountMinor, currency)}</strong>
-                <small>{entry.note || 'Açıklama yok'}</small>
+                {/* A restored entry may hold a note that is no text; an object would blank the whole window. */}
+                <small>{storedFieldText(entry.note) || 'Açıklama yok'}</small>
               </div>
               <time dateTime={isDayEntry(entry) ? entry.date : undefined}>{historyDayText(entry)}</time>
             </li>
