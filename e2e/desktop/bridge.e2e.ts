@@ -95,6 +95,33 @@ describe('invoke bridge', () => {
     expect(result).toEqual({ a: 'same', own: true, proto: 'same', c: 'same' });
   });
 
+  it('gives the JSON texts of a large answer one byte a character only to a caller that parses them, to the same value', async () => {
+    const result = await host.run<Record<string, unknown>>(`
+      const bridge = window.__PELVAR_BRIDGE__;
+      const select = (value, options) => bridge.invoke('plugin:sql|select',
+        { db: 'sqlite:pelvar.db', query: 'SELECT $1 AS t', values: [value] }, options).then(([row]) => row.t);
+      const parsed = (text) => { try { return JSON.stringify(JSON.parse(text)); } catch { return 'error'; } };
+      // The answer is deflated in pieces of 4 MiB, the first cut before the letter at that byte:
+      // backslashes end the first piece, and the letter after them begins the second.
+      const across = (backslashes) => '["' + 'a'.repeat(4 * 2 ** 20 - 2 - backslashes) + '\\\\'.repeat(backslashes) + 'ş", "' +
+        Array.from({ length: 60000 }, (_, i) => 'Şişli İş ' + i + ' • 😀 \\\\u0130 \\\\\\\\ğ \\\\"ı\\\\" ç').join('') + '"]';
+      const out = {};
+      for (const [name, text] of [['paired', across(2)], ['unpaired', across(1)]]) {
+        const forParse = await select(text, { jsonTexts: true });
+        out[name] = {
+          same: parsed(forParse) === parsed(text),
+          parses: parsed(text) !== 'error',
+          oneByte: !/[^\\u0000-\\u00ff]/.test(forParse) || forParse.includes('\\\\ş'),
+          asStored: (await select(text)) === text,
+        };
+      }
+      return out;`);
+    expect(result).toEqual({
+      paired: { same: true, parses: true, oneByte: true, asStored: true },
+      unpaired: { same: true, parses: false, oneByte: true, asStored: true },
+    });
+  });
+
   it('carries a text given in pieces as the one text they form, and refuses a piece with a lone surrogate', async () => {
     const result = await host.run<Record<string, unknown>>(`
       const bridge = window.__PELVAR_BRIDGE__;

@@ -14,6 +14,7 @@
 
 #include "shell/deflated_texts.hpp"
 #include "shell/large_text.hpp"
+#include "shell/latin1_json.hpp"
 #include "shell/part_deflater.hpp"
 
 namespace pelvar::shell {
@@ -232,6 +233,7 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
   var LONG_TEXT = )JS" + std::to_string(kLongTextChars) + R"JS(;
   var MAX_BODY = )JS" + std::to_string(kMaxBodyBytes) + R"JS(;
   var PART_CHARS = )JS" + std::to_string(kPartChars) + R"JS(;
+  )JS" + std::string(kLatin1JsonScript) + R"JS(
   var post = window.fetch.bind(window);
   var stringify = JSON.stringify;
   var parse = JSON.parse;
@@ -263,7 +265,7 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
   // An answer is framed as a request is: one JSON line, a line feed, then the long texts or the
   // raw bytes. It is read as WebKit carries it, a few kilobytes at a time, so that the pieces of
   // a deflated answer are inflated while the rest is still on its way.
-  function answerFrom(response, silent) {
+  function answerFrom(response, silent, latin1) {
     var reader = response.body.getReader();
     var chunks = [];
     function stop(reason) {
@@ -295,7 +297,7 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
         if (!answer.ok) return stop(String(answer.error));
         chunks = [bytes.subarray(end + 1)];
         if (answer.deflated) {
-          return inflatedTexts(answer, chunks[0], reader).then(function (texts) {
+          return inflatedTexts(answer, chunks[0], reader, latin1).then(function (texts) {
             return putBack(answer.value, texts);
           }, function () {
             return stop(silent);
@@ -326,17 +328,22 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
   // The long texts of a large answer come deflated in pieces, each cut at a character's first
   // byte (`deflated`: their sizes in order; `inflated`: the texts' bytes each holds). Workers
   // inflate them and decode each piece's share of every text it holds, several pieces at once
-  // and off the page's own thread; the page only joins each text's shares.
-  var INFLATER = 'onmessage = function (event) {' +
-    ' var segments = event.data.segments;' +
+  // and off the page's own thread; the page only joins each text's shares. For a caller that only
+  // parses them (`latin1`), each share is written one byte a character first (latin1_json.js).
+  var INFLATER = )JS" + dump(std::string(kLatin1JsonScript)) + R"JS( + 'onmessage = function (event) {' +
+    ' var segments = event.data.segments, latin1 = event.data.latin1;' +
     ' var inflation = new DecompressionStream("deflate-raw");' +
     ' var writer = inflation.writable.getWriter();' +
     ' writer.write(new Uint8Array(event.data.bytes)).catch(function () {});' +
     ' writer.close().catch(function () {});' +
     ' new Response(inflation.readable).arrayBuffer().then(function (buffer) {' +
-    '  var bytes = new Uint8Array(buffer), decoder = new TextDecoder(), texts = [], at = 0;' +
-    '  for (var i = 0; i < segments.length; at += segments[i], i++) texts.push(decoder.decode(bytes.subarray(at, at + segments[i])));' +
-    '  postMessage(at === bytes.length ? texts : null);' +
+    '  var bytes = new Uint8Array(buffer), decoder = new TextDecoder(), texts = [], leadings = [], at = 0;' +
+    '  for (var i = 0; i < segments.length; at += segments[i], i++) {' +
+    '   var share = bytes.subarray(at, at + segments[i]), written = latin1 ? latin1JsonShare(share) : { bytes: share, leading: -1 };' +
+    '   texts.push(decoder.decode(written.bytes));' +
+    '   leadings.push(written.leading);' +
+    '  }' +
+    '  postMessage(at === bytes.length ? { texts: texts, leadings: leadings } : null);' +
     ' }, function () { postMessage(null); }); };';
   var inflaterAddress = null;
   function isSizes(sizes, least) {
@@ -384,7 +391,7 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     };
   }
   // `tail`: what the line's own chunks held past it; `reader` brings the rest.
-  function inflatedTexts(answer, tail, reader) {
+  function inflatedTexts(answer, tail, reader, latin1) {
     var sizes = answer.texts;
     var inflated = answer.inflated;
     if (!isSizes(answer.deflated, 1) || !isSizes(inflated, 1) || inflated.length !== answer.deflated.length) return Promise.reject();
@@ -440,12 +447,14 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
           var index = next++;
           arriving.pieces[index].bytes.then(function (bytes) {
             worker.onmessage = function (event) {
-              if (!Array.isArray(event.data) || event.data.length !== owners[index].length) return fail();
-              results[index] = event.data;
+              var shares = event.data;
+              if (!shares || !Array.isArray(shares.texts) || shares.texts.length !== owners[index].length ||
+                  !Array.isArray(shares.leadings) || shares.leadings.length !== owners[index].length) return fail();
+              results[index] = shares;
               take();
             };
             worker.onerror = fail;
-            worker.postMessage({ bytes: bytes, segments: segments[index] }, [bytes]);
+            worker.postMessage({ bytes: bytes, segments: segments[index], latin1: latin1 }, [bytes]);
           }, fail);
         }
         take();
@@ -454,11 +463,16 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     var runs = [reading];
     for (var w = 0; w < Math.min(segments.length, PIECE_WORKERS); w++) runs.push(run(new Worker(inflaterAddress)));
     return Promise.all(runs).then(function () {
-      var shares = sizes.map(function () { return []; });
+      var shares = sizes.map(function () { return { texts: [], leadings: [] }; });
       for (var i = 0; i < results.length; i++) {
-        for (var j = 0; j < results[i].length; j++) shares[owners[i][j]].push(results[i][j]);
+        for (var j = 0; j < results[i].texts.length; j++) {
+          shares[owners[i][j]].texts.push(results[i].texts[j]);
+          shares[owners[i][j]].leadings.push(results[i].leadings[j]);
+        }
       }
-      return shares.map(function (parts) { return parts.join(''); });
+      return shares.map(function (text) {
+        return latin1 ? latin1JsonJoined(text.texts, text.leadings) : text.texts.join('');
+      });
     }, function (reason) {
       arriving.fail();
       throw reason;
@@ -678,11 +692,12 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
   function invoke(cmd, payload, options) {
     cmd = String(cmd);
     var silent = 'The desktop host did not answer ' + cmd;
+    var latin1 = Boolean(options && options.jsonTexts);
     function send(body, label) {
       var headers = { )JS" + dump(std::string(kInvokeKeyHeader)) + R"JS(: key, )JS" + dump(std::string(kCommandHeader)) + R"JS(: encodeURIComponent(cmd) };
       if (label) headers[label[0]] = label[1];
       return post(endpoint, { method: 'POST', headers: headers, body: body }).then(function (response) {
-        return answerFrom(response, silent);
+        return answerFrom(response, silent, latin1);
       }, function () {
         throw silent;
       });

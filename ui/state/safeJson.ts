@@ -10,6 +10,8 @@
 // megabytes read at every start. A text can only hold such a member if it
 // spells the name, plainly or with one of its letters as a \u escape; the
 // reviver runs for those texts only, and every other text is parsed plainly.
+// (A stored payload may come with its letters beyond Latin-1 as \u escapes for
+// its parse: none of those is a letter of the name.)
 
 const FORBIDDEN_KEY = '__proto__';
 // A \u escape of "_", "p", "r", "o" or "t", in either case of hexadecimal digit.

@@ -15,11 +15,16 @@ import {
 } from './stores';
 import type { AppState } from './types';
 
+/** A text with every character beyond U+00FF as its JSON escape, as the bridge may give a large one to parse. */
+const escapedBeyondLatin1 = (text: string) =>
+  text.replace(/[^\u0000-\u00ff]/g, (unit) => `\\u${unit.charCodeAt(0).toString(16).padStart(4, '0')}`);
+
 /**
  * The host's SQL service as the bridge exposes it: row 1 of app_state, the
  * upsert and the select, refusals as plain texts; a text given in pieces
- * arrives as the text they form. `hold` makes executes wait until the test
- * releases them, to overlap saves.
+ * arrives as the text they form, and a select whose texts are only parsed
+ * answers them escaped. `hold` makes executes wait until the test releases
+ * them, to overlap saves.
  */
 function fakeHost(initialPayload?: string) {
   const host = {
@@ -32,6 +37,8 @@ function fakeHost(initialPayload?: string) {
     /** Set to make the select answer something other than a row list. */
     oddSelectAnswer: undefined as unknown,
     held: [] as (() => void)[],
+    /** Whether each select asked for texts it only parses. */
+    selectsForJson: [] as boolean[],
     /** Every value given in pieces, with the pieces. */
     pieced: new Map<unknown, readonly string[]>(),
     bridge: {
@@ -40,7 +47,7 @@ function fakeHost(initialPayload?: string) {
         host.pieced.set(value, [...pieces]);
         return value;
       },
-      invoke: async (cmd: string, payload?: unknown): Promise<unknown> => {
+      invoke: async (cmd: string, payload?: unknown, options?: { jsonTexts?: boolean }): Promise<unknown> => {
         host.calls.push(cmd);
         host.requests.push([cmd, payload]);
         if (host.refuse.has(cmd)) throw `Command ${cmd} not allowed by ACL`;
@@ -50,7 +57,10 @@ function fakeHost(initialPayload?: string) {
         if (cmd === 'plugin:sql|select') {
           expect([args.query, args.values]).toEqual([SELECT_PAYLOAD_SQL, []]);
           if (host.oddSelectAnswer !== undefined) return host.oddSelectAnswer;
-          return host.row ? [{ payload: host.row.payload }] : [];
+          const forJson = options?.jsonTexts === true;
+          host.selectsForJson.push(forJson);
+          if (!host.row) return [];
+          return [{ payload: forJson ? escapedBeyondLatin1(host.row.payload) : host.row.payload }];
         }
         if (cmd === 'plugin:sql|execute') {
           expect(args.query).toBe(UPSERT_PAYLOAD_SQL);
@@ -323,5 +333,25 @@ describe('the stored text as it is', () => {
     const storage = memoryStorage({ k: unreadable });
     expect(await createLocalStorageStore('k', storage).rawStoredText()).toBe(unreadable);
     expect(await createLocalStorageStore('other', storage).rawStoredText()).toBeUndefined();
+  });
+
+  it('is what a user keeps, though the load read it escaped for its parse; a load that fails still fails', async () => {
+    const unreadable = '{"schemaVersion":5,"cards":[{"note":"Şişli • 😀"}';
+    const host = fakeHost(unreadable);
+    const sqlite = createStateStore(STORAGE_KEY, startFirstRead());
+    await expect(sqlite.load()).rejects.toThrowError(new Error(CORRUPT_PAYLOAD_MESSAGE));
+    expect(await sqlite.rawStoredText()).toBe(unreadable);
+    expect(host.selectsForJson).toEqual([true, false]);
+  });
+
+  it('saves a payload loaded through its escaped text character for character as it was stored', async () => {
+    const stored = JSON.stringify(withNote('Şişli İş • "tırnak" \\ 😀 \u0001 \ufffd'));
+    const host = fakeHost(stored);
+    const store = createStateStore();
+    const loaded = await store.load();
+    expect(loaded).toEqual(JSON.parse(stored));
+    await store.save(loaded);
+    expect(host.row!.payload).toBe(stored);
+    expect(host.selectsForJson).toEqual([true]);
   });
 });

@@ -107,9 +107,16 @@ export interface StoredRead {
   rows: unknown;
 }
 
+/**
+ * The stored row as the load reads it: its text only goes to the parse, so a
+ * large one may come with its letters beyond Latin-1 as JSON escapes, which the
+ * page lays out and parses at half the cost. Nothing keeps that text: a save
+ * writes the parsed state's own text, and the text kept for recovery is asked
+ * for as it is stored (`rawStoredText`).
+ */
 async function readStoredRows(): Promise<StoredRead> {
   const db = await sql.loadDatabase(DATABASE_URL);
-  return { db, rows: await sql.select(db, SELECT_PAYLOAD_SQL, []) };
+  return { db, rows: await sql.selectJson(db, SELECT_PAYLOAD_SQL, []) };
 }
 
 /**
@@ -162,7 +169,7 @@ export function createSqliteStore(firstRead?: Promise<StoredRead>): StateStore {
   }
 
   async function rawStoredText(): Promise<string | undefined> {
-    const { rows } = await readStoredRows();
+    const rows = await sql.select(await sql.loadDatabase(DATABASE_URL), SELECT_PAYLOAD_SQL, []);
     if (!Array.isArray(rows) || rows.length === 0) return undefined;
     const { payload } = rows[0] as { payload?: unknown };
     // A column value that is not text is kept as its JSON, so nothing of it is lost either.

@@ -44,6 +44,12 @@
 //   (over 1024 bytes) in the tail and placeholders in their places,
 //   {"ok":true,"bytes":n} with the raw bytes in the tail, or
 //   {"ok":false,"error":"<text>"}, which the script turns into resolve/reject.
+// - `options.jsonTexts`: the caller reads the answer's long texts only as JSON
+//   (the stored payload's parse). A text of an answer large enough to come
+//   deflated then comes with every character beyond U+00FF written as its JSON
+//   escape, which parses to the same value, and a text that does not parse
+//   still does not; the page holds it one byte a character, half the memory to
+//   lay out and to parse. Without it every text is exactly the host's.
 // - The interface counts as running inside the host exactly when
 //   `window.__PELVAR_BRIDGE__` is present on the global window object.
 
@@ -51,6 +57,8 @@ export type InvokePayload = Record<string, unknown> | Uint8Array;
 
 export interface InvokeOptions {
   headers?: Record<string, string>;
+  /** The answer's long texts are only parsed as JSON: they may come with characters beyond U+00FF escaped. */
+  jsonTexts?: boolean;
 }
 
 export interface PelvarBridge {

@@ -16,6 +16,14 @@ export function select<Row>(db: string, query: string, values: unknown[] = []): 
   return invoke<Row[]>('plugin:sql|select', { db, query, values });
 }
 
+/**
+ * Runs a query whose long text values the caller only parses as JSON; a large
+ * one may come with its characters beyond U+00FF as JSON escapes (see `invoke`).
+ */
+export function selectJson<Row>(db: string, query: string, values: unknown[] = []): Promise<Row[]> {
+  return invoke<Row[]>('plugin:sql|select', { db, query, values }, { jsonTexts: true });
+}
+
 /** Runs a statement; answers the rows affected and the last inserted row id. */
 export function execute(db: string, query: string, values: unknown[] = []): Promise<[number, number]> {
   return invoke<[number, number]>('plugin:sql|execute', { db, query, values });
