@@ -11,7 +11,7 @@ import { chromiumMemoryAtRest, chromiumStartOnScreen, newProfile, serveDist, sta
 import { folderStoring, hostMemoryAtRest, hostStartOnScreen, newDataHome, startHostDriver } from './host.mjs';
 import { largePayloadText } from './payloads.mjs';
 import { referencePayloadText } from './reference-payload.mjs';
-import { startScreen } from './screen.mjs';
+import { screenStill, startScreen } from './screen.mjs';
 import { median, percentile } from './timing.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -40,10 +40,17 @@ async function measureStarts(start, newFolder) {
   return { first, later, folder };
 }
 
-/** Save round trips in a new run on `folder`, each payload in turn. */
-async function measureSaves(start, folder, payloads) {
+/**
+ * Save round trips in a new run on `folder`, each payload in turn. They begin once the screen has
+ * stood still: a window just started still draws for some seconds (WebKit fades the overlay
+ * scrollbar's indicator out, every step a new frame of the whole window), and what that drawing
+ * holds the main thread is the start's, not a save's. `settleGap` keeps it apart (host only).
+ */
+async function measureSaves(start, folder, payloads, screenFile) {
   const open = await start(folder);
-  const result = {};
+  const from = open.now?.();
+  await screenStill(screenFile);
+  const result = { settleGap: from === undefined ? undefined : open.mainThreadGap(from, open.now()) };
   for (const [name, text] of Object.entries(payloads)) {
     const times = await open.saves(text, SAVES[name], WARMUP);
     if (!Array.isArray(times)) throw new Error(`saves failed: ${JSON.stringify(times)}`);
@@ -136,12 +143,12 @@ async function main() {
 
     const payloads = { demo, large: largePayloadText(demo), reference };
     driver ??= await startHostDriver(screen.display, AUTOMATED_HOST);
-    const hostSaves = await measureSaves((folder) => driver.start(folder), host.folder, payloads);
+    const hostSaves = await measureSaves((folder) => driver.start(folder), host.folder, payloads, screen.file);
     const completion = await measureCompletions(driver, referenceFolder);
     const { reference: _, ...browserPayloads } = payloads; // local storage cannot hold the reference payload
     const browserSaves = SAVES_ONLY
       ? {}
-      : await measureSaves((profile) => startChromium(screen.display, dist.origin, profile), browser.folder, browserPayloads);
+      : await measureSaves((profile) => startChromium(screen.display, dist.origin, profile), browser.folder, browserPayloads, screen.file);
     const floor = measureFloor(database, payloads, track(newDataHome)());
 
     const webkit = execFileSync('pkg-config', ['--modversion', 'webkit2gtk-4.1'], { encoding: 'utf8' }).trim();
@@ -184,6 +191,7 @@ async function main() {
     printTable([
       ['', 'desktop host', 'Chromium --app', 'goal'],
       ...(SAVES_ONLY ? [] : startAndMemoryRows()),
+      ["main thread's longest gap while the window settles, before the saves", ms(hostSaves.settleGap), '', 'not a save'],
       saveRow('demo', 'demo state', ''),
       floorRow('demo', 'demo state'),
       gapRow('demo', 'demo state'),

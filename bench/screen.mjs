@@ -82,6 +82,31 @@ export async function timeToSettledScreen(screenFile, launch, { settleMs = 5000,
   return { ms: changes.find(([, digest]) => digest === final)[0], launched };
 }
 
+/**
+ * Waits until no pixel of the screen has changed for `stillMs`: the program has drawn all it meant
+ * to, and the X server has put all of it on the screen (narrow changes count here too).
+ */
+export async function screenStill(screenFile, { stillMs = 2000, timeoutMs = 30_000, everyMs = 50 } = {}) {
+  const size = statSync(screenFile).size;
+  const fd = openSync(screenFile, 'r');
+  let previous = Buffer.alloc(size);
+  let current = Buffer.alloc(size);
+  try {
+    readSync(fd, previous, 0, size, 0);
+    const started = performance.now();
+    let lastChange = started;
+    while (performance.now() - lastChange < stillMs) {
+      if (performance.now() - started > timeoutMs) throw new Error('the screen never stood still');
+      await sleep(everyMs);
+      readSync(fd, current, 0, size, 0);
+      if (!current.equals(previous)) lastChange = performance.now();
+      [previous, current] = [current, previous];
+    }
+  } finally {
+    closeSync(fd);
+  }
+}
+
 /** Where the pixels of an XWD screen dump start, and the bytes of a row and of a pixel. */
 function screenLayout(dump) {
   const headerSize = dump.readUInt32BE(0);
