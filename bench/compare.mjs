@@ -61,15 +61,22 @@ async function measureSaves(start, folder, payloads, screenFile) {
   return result;
 }
 
-/** Quick completions in the window on `folder`, from the click to the toast, and the main thread's longest gap meanwhile. */
+/**
+ * Quick completions in the window on `folder`, from the click to the toast, and the main thread's
+ * longest gap meanwhile. The first completion is timed right after the window's start, while the
+ * window still draws its start (see measureSaves), so its gap is kept apart from the later ones'.
+ */
 async function measureCompletions(driver, folder) {
   const open = await driver.start(folder);
   const from = open.now();
-  const times = await open.completions(COMPLETIONS);
-  const gap = open.mainThreadGap(from, open.now());
+  const times = await open.completions(1);
+  const firstGap = open.mainThreadGap(from, open.now());
+  const laterFrom = open.now();
+  times.push(...(await open.completions(COMPLETIONS - 1)));
+  const gap = open.mainThreadGap(laterFrom, open.now());
   await open.stop();
-  console.error(`completions in the window: ${times.map(Math.round).join(' ')}; longest main-thread gap ${gap.toFixed(0)} ms`);
-  return { median: median(times), gap };
+  console.error(`completions in the window: ${times.map(Math.round).join(' ')}; longest main-thread gap ${firstGap.toFixed(0)} ms with the start and the first, ${gap.toFixed(0)} ms in the later ones`);
+  return { median: median(times), firstGap, gap };
 }
 
 /**
@@ -202,7 +209,8 @@ async function main() {
       floorRow('reference', 'reference payload'),
       gapRow('reference', 'reference payload'),
       [`quick completion, click to toast, reference payload (median of ${COMPLETIONS})`, ms(completion.median), '', `< 400 ms: ${verdict(completion.median < 400)}`],
-      ["  main thread's longest gap during those completions", ms(completion.gap), '', `<= 50 ms: ${verdict(completion.gap <= 50)}`],
+      ["  main thread's longest gap from the window's start to the first completion's toast", ms(completion.firstGap), '', 'the start included'],
+      ["  main thread's longest gap during the later completions", ms(completion.gap), '', `<= 50 ms: ${verdict(completion.gap <= 50)}`],
     ]);
     if (SAVES_ONLY) return;
     console.log(`\nhost processes: ${hostMemory.names.join(', ')}`);
