@@ -168,8 +168,14 @@ describe('invoke bridge', () => {
       ];
       const results = [];
       for (const pieces of sends) results.push(await select(pieces));
+      // Parts found again are deflated anew in the background once taken; sent again after that,
+      // they carry the smaller bytes, which must give the same text, beside a part changed.
+      results.push(await select(sends[5]));
+      await new Promise((done) => setTimeout(done, 5000));
+      results.push(await select(sends[5]));
+      results.push(await select(['{"a":' + changed + '}']));
       return results;`);
-    expect(result).toEqual(Array(6).fill('same'));
+    expect(result).toEqual(Array(9).fill('same'));
   });
 
   it('fails a long request whose parts the host will not hold, though its final request has gone ahead', async () => {

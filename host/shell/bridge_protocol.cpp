@@ -621,9 +621,52 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
       if (kept.slices.length !== slices.length) continue;
       var same = true;
       for (var i = 0; same && i < slices.length; i++) same = kept.slices[i] === slices[i];
-      if (same) return kept.bytes;
+      if (same) return kept;
     }
     return null;
+  }
+  // A part found again is likely to be found at the next request too (a year of orders outlives
+  // many quick completions), and every byte of it posted costs the page's thread and WebKit's
+  // carriage again. The engine's deflate, with codes made for the text, makes such a part some
+  // 40 % smaller than the deflaters' fixed codes, but far too slowly for a request to wait on; so
+  // once a request's parts are taken, a worker of its own deflates those found again anew, one at
+  // a time, and the smaller bytes are kept in their place. The host checks their Adler-32 as any
+  // part's, so a fault here is refused, never stored.
+  var PACKER = 'onmessage = function (event) {' +
+    ' var stream = new Blob([event.data]).stream().pipeThrough(new DecompressionStream("deflate")).pipeThrough(new CompressionStream("deflate"));' +
+    ' new Response(stream).arrayBuffer().then(function (packed) { postMessage(packed, [packed]); }, function () { postMessage(null); });' +
+    ' };';
+  var packer = null;
+  var packing = false;
+  function packKeptParts() {
+    var part = lastParts.filter(function (each) { return each.again && !each.packed; })[0];
+    if (packing || !part || packer === false) return;
+    try {
+      packer = packer || new Worker(objectAddress(new Blob([PACKER], { type: 'text/javascript' })));
+    } catch (error) {
+      packer = false;
+      return;
+    }
+    packing = true;
+    var bytes = part.bytes;
+    packer.onmessage = function (event) {
+      var packed = event.data instanceof ArrayBuffer && event.data.byteLength < bytes.length ? new Uint8Array(event.data) : bytes;
+      // The part may have been found again by a later request meanwhile: each holding these bytes takes the packed ones.
+      lastParts.concat([part]).forEach(function (each) {
+        if (each.bytes === bytes) {
+          each.bytes = packed;
+          each.packed = true;
+        }
+      });
+      packing = false;
+      packKeptParts();
+    };
+    packer.onerror = function () {
+      packer.terminate();
+      packer = false;
+      packing = false;
+    };
+    packer.postMessage(bytes);
   }
   // The long texts in parts, each handed to a deflater as soon as it is cut (or taken as it was
   // last deflated) and posted once it is deflated (WebKit carries it while the next ones are
@@ -640,7 +683,8 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     var held = 0;
     function flush() {
       var label = [)JS" + dump(std::string(kPartHeader)) + R"JS(, name + '/' + posted.length];
-      var part = { slices: pending, bytes: keptPart(pending, posted.length) };
+      var kept = keptPart(pending, posted.length);
+      var part = { slices: pending, bytes: kept && kept.bytes, again: !!kept, packed: !!kept && kept.packed };
       parts.push(part);
       posted.push((part.bytes ? Promise.resolve(part.bytes) : deflatedPart(pending)).then(function (bytes) {
         part.bytes = bytes;
@@ -681,6 +725,12 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
       var accepted = Promise.all(sent.map(function (part) { return part.answer; })).then(function () {
         // Every part was taken by the host: they are the ones the next request may find again.
         lastParts = parts;
+        packKeptParts();
+      }, function (reason) {
+        // A part refused: the next request deflates every part anew rather than send again
+        // bytes the host may refuse again (bytes packed since it last took them included).
+        lastParts = [];
+        throw reason;
       });
       // A part refused fails the call even where the command's own answer is not in yet (the
       // host fails the final request with the part's refusal too); success needs both.
