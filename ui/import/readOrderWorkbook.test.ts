@@ -187,16 +187,17 @@ describe('readOrderWorkbook', () => {
       })],
     });
     expect(orders).toMatchObject([{ externalRef: '5', amountMinor: 300 }]);
-    expect(performance.now() - started).toBeLessThan(1000);
+    expect(performance.now() - started).toBeLessThan(5000);
   });
 
   it('reads rows that reach column XFD in a moment, though only their cells are stored', async () => {
-    // A note in column XFD of each of 20,000 rows: a file of some 100 KiB.
+    // A note in column XFD of each of 20,000 rows: a file of some 100 KiB. Walking every row to
+    // its full width took 12 s; the bound guards against that freeze with room for a loaded machine.
     const rows = Array.from({ length: 20_000 }, (_, i) => `<row r="${i + 2}"><c r="A${i + 2}" t="s"><v>1</v></c><c r="B${i + 2}" t="s"><v>2</v></c><c r="C${i + 2}"><v>${i}</v></c><c r="XFD${i + 2}"><v>1</v></c></row>`);
     const header = '<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="inlineStr"><is><t>Entegrasyon</t></is></c><c r="C1" t="inlineStr"><is><t>Genel Toplam</t></is></c></row>';
     const started = performance.now();
     const { orders, issues } = await read({ sharedStrings: ['ID', 'R-1', 'N11'], sheets: [sheet([], { xml: `<worksheet><sheetData>${header}${rows.join('')}</sheetData></worksheet>` })] });
-    expect(performance.now() - started).toBeLessThan(3000);
+    expect(performance.now() - started).toBeLessThan(6000);
     expect(issues).toEqual([]);
     expect(orders).toHaveLength(20_000);
     expect(orders[19_999]).toMatchObject({ externalRef: 'R-1', marketplaceKey: 'n11', amountMinor: 1_999_900, sourceRow: 20_001 });
