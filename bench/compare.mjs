@@ -64,13 +64,15 @@ async function measureSaves(start, folder, payloads, screenFile) {
 /**
  * Quick completions in the window on `folder`, from the click to the toast, and the main thread's
  * longest gap meanwhile. The first completion is timed right after the window's start, while the
- * window still draws its start (see measureSaves), so its gap is kept apart from the later ones'.
+ * window still draws its start (see measureSaves), so its gap is kept apart, and the later ones
+ * begin once the screen has stood still.
  */
-async function measureCompletions(driver, folder) {
+async function measureCompletions(driver, folder, screenFile) {
   const open = await driver.start(folder);
   const from = open.now();
   const times = await open.completions(1);
   const firstGap = open.mainThreadGap(from, open.now());
+  await screenStill(screenFile);
   const laterFrom = open.now();
   times.push(...(await open.completions(COMPLETIONS - 1)));
   const gap = open.mainThreadGap(laterFrom, open.now());
@@ -151,7 +153,7 @@ async function main() {
     const payloads = { demo, large: largePayloadText(demo), reference };
     driver ??= await startHostDriver(screen.display, AUTOMATED_HOST);
     const hostSaves = await measureSaves((folder) => driver.start(folder), host.folder, payloads, screen.file);
-    const completion = await measureCompletions(driver, referenceFolder);
+    const completion = await measureCompletions(driver, referenceFolder, screen.file);
     const { reference: _, ...browserPayloads } = payloads; // local storage cannot hold the reference payload
     const browserSaves = SAVES_ONLY
       ? {}
