@@ -5,7 +5,7 @@
 // can be imported again without counting an order twice.
 
 import { ISO_DAY_PATTERN, makePrefixedId, type AppState, type ImportedOrder, type IsoDay, type Marketplace, type ShiftStrategy } from '../state/types';
-import { importRecordsOf } from '../state/importLists';
+import { importRecordsOf } from '../state/listEntries';
 import { holidaysOf } from '../state/settingsEdits';
 import { computeExpectedDate, marketplaceNameKey } from './marketplaceKey';
 import type { ParsedOrder } from './orderRows';

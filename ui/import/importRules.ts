@@ -2,7 +2,7 @@
 // orders and the state: the first rule of each marketplace key, what each
 // control does to a rule, and the counts and totals the drawer shows.
 
-import { importRecordsOf } from '../state/importLists';
+import { importRecordsOf } from '../state/listEntries';
 import { SHIFT_STRATEGIES, type AppState, type Marketplace, type ShiftStrategy } from '../state/types';
 import { NEW_MARKETPLACE_PREFIX, resolveBaseDate, type BaseDateField, type ImportMapping, type ImportRules } from './applyOrderImport';
 import { marketplaceNameKey } from './marketplaceKey';

@@ -2,7 +2,7 @@
 // must never break a reference: a demo card, dealer or marketplace that one of
 // the user's own records still points at stays, relabelled as the user's.
 
-import { importRecordsOf } from './importLists';
+import { importRecordsOf } from './listEntries';
 import { withOwnRecordLists } from './recordCopy';
 import { createDefaultState } from './defaultState';
 import { DEMO_COLLECTIONS, type AppState, type RecordOrigin } from './types';

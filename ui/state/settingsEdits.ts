@@ -14,6 +14,7 @@ import {
   type HolidayKind,
   type Timestamp,
 } from './types';
+import { recordEntries } from './listEntries';
 
 const MAX_HOLIDAY_NAME_LENGTH = 100;
 
@@ -23,13 +24,7 @@ const MAX_HOLIDAY_NAME_LENGTH = 100;
  * a restored file) is no holiday.
  */
 export function holidaysOf(state: AppState): Holiday[] {
-  if (!Array.isArray(state.holidays)) return [];
-  const holidays: unknown[] = state.holidays;
-  return holidays.every(isObject) ? state.holidays : (holidays.filter(isObject) as Holiday[]);
-}
-
-function isObject(value: unknown): boolean {
-  return typeof value === 'object' && value !== null;
+  return Array.isArray(state.holidays) ? recordEntries(state.holidays) : [];
 }
 
 export interface ValidHoliday {

@@ -1,10 +1,8 @@
 import { formatDay } from '../../state/days';
+import { recordEntries } from '../../state/listEntries';
 import { ISO_DAY_PATTERN, type PaymentEntry } from '../../state/types';
 
 export const isDayEntry = (entry: PaymentEntry) => typeof entry.date === 'string' && ISO_DAY_PATTERN.test(entry.date);
-
-/** A restored list may hold a null or a number where an entry belongs: nothing to list. */
-const isEntry = (entry: unknown): entry is PaymentEntry => typeof entry === 'object' && entry !== null;
 
 /**
  * The latest day first, entries of one day in their stored order. An entry
@@ -12,7 +10,8 @@ const isEntry = (entry: unknown): entry is PaymentEntry => typeof entry === 'obj
  * among them, so it comes last, in stored order too.
  */
 export function historyInOrder(entries: readonly PaymentEntry[]): PaymentEntry[] {
-  const listed = entries.filter(isEntry);
+  // A restored list may hold a null or a number where an entry belongs: nothing to list.
+  const listed = recordEntries(entries);
   const dated = listed.filter(isDayEntry).sort((a, b) => (a.date < b.date ? 1 : a.date > b.date ? -1 : 0));
   return [...dated, ...listed.filter((entry) => !isDayEntry(entry))];
 }

@@ -4,7 +4,7 @@
 // cost ten thousand steps, not one scan per marketplace.
 
 import { paymentStatus, remainingMinor, toTryMinor, type PaymentStatus, type RateTable } from '../../engine';
-import { importRecordsOf } from '../../state/importLists';
+import { importRecordsOf } from '../../state/listEntries';
 import type { AppState, IsoDay, Marketplace, Receivable, ShiftStrategy } from '../../state/types';
 import { SHIFT_STRATEGY_OPTIONS } from '../../shell/drawer';
 import { dayText, NO_FIGURE } from '../../shell/figureText';
