@@ -1,6 +1,7 @@
 // The part of the reader that is loaded on first use, with the zip and XML
 // libraries it stands on: the interface starts without them.
 
+import { pickedFileBytes } from '../state/pickedFile';
 import type { SheetGrid } from './orderRows';
 import { UNREADABLE_FILE_MESSAGE } from './readOrderWorkbook';
 import { repairSheetDimension } from './sheetDimension';
@@ -16,25 +17,13 @@ export const TOO_LARGE_TO_OPEN_MESSAGE = 'Excel dosyası okunamadı: dosyanın i
 const LARGE_PARTS_AT_ONCE = 2;
 
 /**
- * The picked file's bytes. A file moved, changed or removed since it was
- * picked fails to read with the browser's own English words; the user gets these.
- */
-async function fileBytes(file: Blob): Promise<Uint8Array> {
-  try {
-    return new Uint8Array(await file.arrayBuffer());
-  } catch {
-    throw new Error(UNREADABLE_FILE_MESSAGE);
-  }
-}
-
-/**
  * The grid of a picked file's first sheet (see readWorkbookGrid). The workers
  * that make its large parts' texts start while the file's bytes are read.
  */
 export async function readFileGrid(file: Blob): Promise<SheetGrid> {
   startSheetTextWorkers(LARGE_PARTS_AT_ONCE);
   try {
-    return await readWorkbookGrid(await fileBytes(file));
+    return await readWorkbookGrid(await pickedFileBytes(file, UNREADABLE_FILE_MESSAGE));
   } finally {
     stopUnusedSheetTextWorkers();
   }

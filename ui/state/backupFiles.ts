@@ -4,6 +4,7 @@
 // own file chooser. These functions never look at the content; decodeBackup
 // alone judges it.
 
+import { pickedFileBytes } from './pickedFile';
 import { isDesktopShell } from './stores';
 import type { PickedBackupFile } from './types';
 
@@ -65,16 +66,9 @@ export const UNREADABLE_PICKED_FILE_MESSAGE =
 
 /**
  * A file from the page's file chooser, decoded as UTF-8 like the host does:
- * a leading byte order mark dropped, invalid sequences as U+FFFD. A file
- * moved, changed or removed since it was chosen fails to read with the
- * browser's own English words; the user gets a Turkish sentence instead.
+ * a leading byte order mark dropped, invalid sequences as U+FFFD.
  */
 export async function readPickedFile(file: Blob & { name: string }): Promise<PickedBackupFile> {
-  let bytes: Uint8Array;
-  try {
-    bytes = new Uint8Array(await file.arrayBuffer());
-  } catch {
-    throw new Error(UNREADABLE_PICKED_FILE_MESSAGE);
-  }
+  const bytes = await pickedFileBytes(file, UNREADABLE_PICKED_FILE_MESSAGE);
   return { name: file.name, content: new TextDecoder('utf-8').decode(bytes) };
 }
