@@ -27,7 +27,11 @@ function PanelOf({ state, ...panel }: PanelProps & { state: AppState }) {
   const { records } = panel;
   if (panel.target.mode === 'payment') return <PaymentForm {...panel} />;
   if (panel.target.mode === 'delete') return <DeletePanel {...panel} />;
-  if (records.kind === 'card') return <EditCardForm {...panel} records={records} />;
+  // The form holds the figures of the statement it was filled from. Should
+  // another statement become the one in play (an undo from the toast took the
+  // newest away), the form starts afresh from it rather than writing the old
+  // figures over a different statement.
+  if (records.kind === 'card') return <EditCardForm key={records.statement?.id ?? ''} {...panel} records={records} />;
   if (records.kind === 'dealer') return <EditDealerForm {...panel} records={records} state={state} />;
   return <EditReceivableForm {...panel} records={records} />;
 }

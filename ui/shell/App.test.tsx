@@ -125,6 +125,34 @@ describe('the root', () => {
     expect(abcRemaining()).toBe(open);
   });
 
+  // The toast's undo stays within reach above an open drawer. Undoing the
+  // statement just added makes an older one the card's newest while the edit
+  // form still holds the undone statement's figures.
+  it('never writes an undone statement\'s figures over the card\'s older statement', async () => {
+    const { saves } = await loaded();
+    const newRecord = () => screen.getByRole('complementary', { name: 'Yeni finans kaydı' });
+    fireEvent.click(screen.getByRole('button', { name: 'Yeni kayıt' }));
+    fireEvent.change(within(newRecord()).getByRole('combobox', { name: 'Kayıt türü' }), { target: { value: 'statement' } });
+    fireEvent.change(within(newRecord()).getByLabelText('Hesap kesim tarihi'), { target: { value: '2026-07-28' } });
+    fireEvent.change(within(newRecord()).getByLabelText('Son ödeme tarihi'), { target: { value: '2026-08-07' } });
+    fireEvent.change(within(newRecord()).getByRole('textbox', { name: 'Dönem borcu' }), { target: { value: '9.999,99' } });
+    fireEvent.change(within(newRecord()).getByRole('textbox', { name: 'Güncel borç' }), { target: { value: '12.000,00' } });
+    fireEvent.change(within(newRecord()).getByRole('textbox', { name: 'Asgari ödeme' }), { target: { value: '2.000,00' } });
+    fireEvent.submit(newRecord().querySelector('form')!);
+    await act(async () => saves[0].resolve());
+
+    fireEvent.click(screen.getByRole('button', { name: /^Kredi Kartları/ }));
+    fireEvent.click(screen.getByRole('button', { name: 'World Business kaydını düzenle' }));
+    const drawer = () => screen.getByRole('complementary', { name: 'Kart kaydını düzenle' });
+    expect(within(drawer()).getByLabelText('Hesap kesim tarihi')).toHaveProperty('value', '2026-07-28');
+    fireEvent.click(screen.getByRole('button', { name: 'Geri al' }));
+    await act(async () => saves[1].resolve());
+
+    fireEvent.submit(drawer().querySelector('form')!);
+    const stored = saves.at(-1)!.state.statements.find((s) => s.id === 'stmt-world');
+    expect(stored).toEqual(createDefaultState().statements.find((s) => s.id === 'stmt-world'));
+  });
+
   it('draws a payload without exchange rates, with a dash where a conversion is needed', async () => {
     const state = createDefaultState();
     delete (state as Partial<AppState>).exchangeRates;
