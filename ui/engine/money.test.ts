@@ -15,6 +15,9 @@ describe('formatMoney', () => {
     // Near 2^53 a division by 100 in doubles would lose the last cent.
     [9007199254740991, 'TRY', '₺90.071.992.547.409,91'],
     [-9007199254740991, 'USD', '-$90.071.992.547.409,91'],
+    // Sums of such amounts pass 2^53; a whole sum is still shown to the cent.
+    [2 * 9007199254740991, 'TRY', '₺180.143.985.094.819,82'],
+    [-(2 ** 60), 'EUR', '-€11.529.215.046.068.469,76'],
   ])('%d %s is %s', (amount, currency, text) => {
     expect(formatMoney(amount, currency)).toBe(text);
   });

@@ -95,11 +95,11 @@ function moneyFormat(currency: Currency): Intl.NumberFormat {
  * "₺1.234,50", "-₺1.234,50", "$0,05". The locale lays out the symbol and the
  * groups of the whole part, given as a BigInt; the two decimals are put in
  * from the integer itself, since dividing by 100 in doubles loses the last
- * cent of amounts near 2^53.
+ * cent of amounts near 2^53, and of the sums of such amounts beyond it.
  */
 export function formatMoney(amountMinor: number, currency: Currency): string {
   const format = moneyFormat(currency);
-  if (!Number.isSafeInteger(amountMinor)) return format.format(amountMinor / 100);
+  if (!Number.isInteger(amountMinor)) return format.format(amountMinor / 100);
   const magnitude = BigInt(Math.abs(amountMinor));
   const cents = String(magnitude % 100n).padStart(2, '0');
   const text = format
