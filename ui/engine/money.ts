@@ -57,6 +57,21 @@ function convertAtRate(amountMinor: number, minorRate: number): number {
   return Math.floor((amountMinor * minorRate) / 100 + 0.5);
 }
 
+/**
+ * The mean of whole amounts, rounded half up; 0 for none. Summed and divided
+ * in BigInt: the total of a few of the largest amounts passes 2^53, and a
+ * mean past 2^52 has no room left in a double for its half.
+ */
+export function averageMinor(amounts: readonly number[]): number {
+  if (amounts.length === 0) return 0;
+  if (!amounts.every((amount) => Number.isSafeInteger(amount))) {
+    // Not whole (a damaged payload): the double result is the best there is.
+    return Math.round(amounts.reduce((sum, amount) => sum + amount, 0) / amounts.length);
+  }
+  const total = amounts.reduce((sum, amount) => sum + BigInt(amount), 0n);
+  return Number(divideRoundingHalfUp(total, BigInt(amounts.length)));
+}
+
 export function toTryMinor(amountMinor: number, currency: Currency, rates: RateTable): number {
   if (currency === 'TRY') return amountMinor;
   return convertAtRate(amountMinor, rates[currency]);

@@ -157,4 +157,14 @@ describe('channels, figures and the blocked count', () => {
     expect(importFigures([order('1', 'A', {}, -3), order('2', 'A', {}, 0)], new Map()).averageMinor).toBe(-1);
     expect(importFigures([], new Map()).averageMinor).toBe(0);
   });
+
+  // The largest amounts an order may hold: their total passes 2^53 or their mean lies just past 2^52.
+  it.each([
+    [[2 ** 52 + 1], 2 ** 52 + 1],
+    [[2 ** 52, 2 ** 52 + 1], 2 ** 52 + 1],
+    [[Number.MAX_SAFE_INTEGER, Number.MAX_SAFE_INTEGER, Number.MAX_SAFE_INTEGER], Number.MAX_SAFE_INTEGER],
+  ])('averages the orders %j exactly: %d', (amounts, average) => {
+    const orders = amounts.map((amount, i) => order(String(i), 'A', {}, amount));
+    expect(importFigures(orders, new Map()).averageMinor).toBe(average);
+  });
 });

@@ -2,6 +2,7 @@
 // orders and the state: the first rule of each marketplace key, what each
 // control does to a rule, and the counts and totals the drawer shows.
 
+import { averageMinor } from '../engine';
 import { importRecordsOf } from '../state/listEntries';
 import { SHIFT_STRATEGIES, type AppState, type Marketplace, type ShiftStrategy } from '../state/types';
 import { NEW_MARKETPLACE_PREFIX, resolveBaseDate, type BaseDateField, type ImportMapping, type ImportRules } from './applyOrderImport';
@@ -115,8 +116,7 @@ export function importFigures(orders: readonly ParsedOrder[], rules: ImportRules
     blockedCount++;
     if (rule && rule.baseDateField !== 'manual') missingDays.set(order.marketplaceKey, (missingDays.get(order.marketplaceKey) ?? 0) + 1);
   }
-  const averageMinor = orders.length ? Math.round(totalMinor / orders.length) : 0;
-  return { totalMinor, averageMinor, blockedCount, missingDays };
+  return { totalMinor, averageMinor: averageMinor(orders.map((order) => order.amountMinor)), blockedCount, missingDays };
 }
 
 /**

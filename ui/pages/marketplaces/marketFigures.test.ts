@@ -65,6 +65,17 @@ describe('marketplace figures', () => {
     expect(orderInsights(state)).toEqual({ count: 2, totalMinor: 1001, averageMinor: 501, lastImportDay: '09 Tem 2026' });
   });
 
+  // The largest amounts an order may hold: their total passes 2^53 or their mean lies just past 2^52.
+  it.each([
+    [[2 ** 52 + 1], 2 ** 52 + 1],
+    [[2 ** 52, 2 ** 52 + 1], 2 ** 52 + 1],
+    [[Number.MAX_SAFE_INTEGER, Number.MAX_SAFE_INTEGER, Number.MAX_SAFE_INTEGER], Number.MAX_SAFE_INTEGER],
+    [[-3, 0], -1],
+  ])('averages the orders %j exactly: %d', (amounts, average) => {
+    const state: AppState = { ...createDefaultState(), importedOrders: amounts.map((amount, i) => order(`o${i}`, amount)) };
+    expect(orderInsights(state).averageMinor).toBe(average);
+  });
+
   it('counts the orders and batches it can read beside nulls in restored lists', () => {
     const state = { ...createDefaultState(), importedOrders: [null, order('a', 500)], importBatches: [null, batch('b', '2026-07-09T21:30:00.000Z')] } as unknown as AppState;
     expect(orderInsights(state)).toEqual({ count: 1, totalMinor: 500, averageMinor: 500, lastImportDay: '09 Tem 2026' });

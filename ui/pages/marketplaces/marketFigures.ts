@@ -3,7 +3,7 @@
 // is gathered in single passes over the lists, so ten thousand receivables
 // cost ten thousand steps, not one scan per marketplace.
 
-import { paymentStatus, remainingMinor, toTryMinor, type PaymentStatus, type RateTable } from '../../engine';
+import { averageMinor, paymentStatus, remainingMinor, toTryMinor, type PaymentStatus, type RateTable } from '../../engine';
 import { importRecordsOf } from '../../state/listEntries';
 import type { AppState, IsoDay, Marketplace, Receivable, ShiftStrategy } from '../../state/types';
 import { SHIFT_STRATEGY_OPTIONS } from '../../shell/drawer';
@@ -34,7 +34,6 @@ export function orderInsights(state: AppState): OrderInsights {
   const orders = importRecordsOf(state, 'importedOrders');
   const count = orders.length;
   const totalMinor = orders.reduce((sum, order) => sum + order.amountMinor, 0);
-  const averageMinor = count === 0 ? 0 : Math.floor(totalMinor / count + 0.5);
   let last: string | undefined;
   for (const batch of importRecordsOf(state, 'importBatches')) {
     const importedAt: unknown = batch.importedAt;
@@ -42,7 +41,12 @@ export function orderInsights(state: AppState): OrderInsights {
     // batch without a timestamp text cannot say when it came.
     if (typeof importedAt === 'string' && (last === undefined || importedAt > last)) last = importedAt;
   }
-  return { count, totalMinor, averageMinor, lastImportDay: last === undefined ? NO_FIGURE : dayText(last.slice(0, 10)) };
+  return {
+    count,
+    totalMinor,
+    averageMinor: averageMinor(orders.map((order) => order.amountMinor)),
+    lastImportDay: last === undefined ? NO_FIGURE : dayText(last.slice(0, 10)),
+  };
 }
 
 /** Each marketplace, active or not, with the TRY value still expected from it and its number of payouts. */
