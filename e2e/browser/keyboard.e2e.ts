@@ -79,3 +79,48 @@ describe('the overdue badge for a screen reader', () => {
     expect(names.find((name) => name.startsWith('Genel Bakış'))).toBe('Genel Bakış 1 gecikmiş işlem');
   });
 });
+
+/** Where the focus is: its name, and the layer it sits in (a drawer, the toast, the page or nowhere). */
+function focusPlace(target: Page): Promise<{ name: string; layer: 'drawer' | 'toast' | 'page' | 'nowhere' }> {
+  return target.evaluate(() => {
+    const element = document.activeElement;
+    if (!element || element === document.body) return { name: '', layer: 'nowhere' as const };
+    const label = element.getAttribute('aria-label') ?? (element as HTMLElement).innerText.trim();
+    const layer = element.closest('.drawer') ? 'drawer' : element.closest('.toast') ? 'toast' : 'page';
+    return { name: label, layer: layer as 'drawer' | 'toast' | 'page' };
+  });
+}
+
+describe('the drawers for the keyboard', () => {
+  it.each([
+    ['Genel Bakış', 'Yeni kayıt', 'Yeni finans kaydı', 'Kapat', 'Vazgeç'],
+    ['Bayiler', 'ABC Tedarik borcunu düzenle', 'Bayi borcunu düzenle', 'Kapat', 'Vazgeç'],
+    ['Bayiler', 'ABC Tedarik için ödeme ekle', 'Ödeme ekle', 'Ödeme tutarı', 'Vazgeç'],
+    ['Kredi Kartları', 'Bonus kaydını sil', 'Kart kaydını sil', 'Kapat', 'Vazgeç'],
+    ['Pazaryerleri', "Excel'den aktar", 'Excel sipariş aktarımı', 'Kapat', 'Kapat'],
+  ])('on %s, %s opens its drawer with focus inside, keeps Tab there and gives focus back on closing', async (pageName, opener, drawerName, firstStop, closer) => {
+    const { page } = session;
+    await page.getByRole('navigation', { name: 'Ana menü' }).getByRole('button', { name: pageName }).click();
+    await page.getByRole('button', { name: opener, exact: true }).focus();
+    await page.keyboard.press('Enter');
+    const drawer = page.getByRole('complementary', { name: drawerName });
+    await drawer.waitFor();
+
+    await expect.poll(() => focusPlace(page)).toEqual({ name: firstStop, layer: 'drawer' });
+    // The page under the dimmed backdrop is out of reach: Tab goes round the drawer's own controls.
+    const stops: string[] = [];
+    for (let presses = 0; presses < 30; presses++) {
+      await page.keyboard.press('Tab');
+      const { name, layer } = await focusPlace(page);
+      if (layer === 'page') stops.push(name);
+    }
+    expect(stops).toEqual([]);
+    expect(await exposedButtons(page)).not.toContain('Yeni kayıt');
+
+    await drawer.getByRole('button', { name: closer, exact: true }).focus();
+    await page.keyboard.press('Enter');
+    await drawer.waitFor({ state: 'detached' });
+    await expect.poll(() => focusPlace(page)).toEqual({ name: opener, layer: 'page' });
+    expect(await exposedButtons(page)).toContain('Yeni kayıt');
+  });
+});

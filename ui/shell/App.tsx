@@ -22,6 +22,7 @@ import { ErrorBoundary, RenderFailure } from './ErrorBoundary';
 import type { RecoveryStore } from './LoadRecovery';
 import { LoadError, LoadingScreen } from './LoadScreens';
 import type { ManageTarget } from './manageTarget';
+import { ModalLayerContext, useLayerHost } from './modalLayer';
 import { pageTitle, type PageId } from './navigation';
 import { PageSlot, usePageVisits } from './pageVisits';
 import { Sidebar } from './Sidebar';
@@ -94,6 +95,7 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
   const [importOpen, setImportOpen] = useState(false);
   const onImport = useCallback(() => setImportOpen(true), []);
   const menuButton = useRef<HTMLButtonElement>(null);
+  const layers = useLayerHost();
   const transactions = useTransactions(state, today);
   const overdueCount = useMemo(() => transactions?.filter((row) => row.status === 'overdue').length ?? 0, [transactions]);
 
@@ -114,8 +116,9 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
         close={() => setSidebarOpen(false)}
         overdueCount={overdueCount}
         menuButton={menuButton}
+        covered={layers.covered}
       />
-      <div className="workspace">
+      <div className="workspace" inert={layers.covered}>
         <TopBar
           title={pageTitle(currentPage)}
           today={today}
@@ -149,13 +152,15 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
           ))}
         </main>
       </div>
-      {/* The drawers and the guided tour mount here, above the page. */}
-      {newRecordOpen && <NewRecordDrawer state={state} close={() => setNewRecordOpen(false)} save={updateState} />}
-      {manageTarget && (
-        <ManageRecordDrawer state={state} target={manageTarget} close={() => manage(undefined)} save={updateState} />
-      )}
-      {importOpen && <OrderImportDrawer state={state} close={() => setImportOpen(false)} save={updateState} />}
-      {!isOnboardingCompleted(state) && <OnboardingTour navigate={navigate} onComplete={root.completeTour} />}
+      {/* The drawers and the guided tour mount here, above the page, which they take the keyboard from. */}
+      <ModalLayerContext value={layers.open}>
+        {newRecordOpen && <NewRecordDrawer state={state} close={() => setNewRecordOpen(false)} save={updateState} />}
+        {manageTarget && (
+          <ManageRecordDrawer state={state} target={manageTarget} close={() => manage(undefined)} save={updateState} />
+        )}
+        {importOpen && <OrderImportDrawer state={state} close={() => setImportOpen(false)} save={updateState} />}
+        {!isOnboardingCompleted(state) && <OnboardingTour navigate={navigate} onComplete={root.completeTour} />}
+      </ModalLayerContext>
       {toast && <Toast message={toast} onUndo={previousState ? undoLastChange : undefined} />}
     </div>
   );

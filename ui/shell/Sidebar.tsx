@@ -12,6 +12,8 @@ interface SidebarProps {
   overdueCount: number;
   /** Where focus goes back when the narrow-screen sidebar closes. */
   menuButton: RefObject<HTMLButtonElement | null>;
+  /** A drawer or the guided tour covers the page: the sidebar is out of reach. */
+  covered: boolean;
 }
 
 const navClass = (active: boolean) => (active ? 'nav-item nav-item--active' : 'nav-item');
@@ -26,10 +28,10 @@ function OverdueBadge({ count }: { count: number }) {
   );
 }
 
-export function Sidebar({ currentPage, navigate, open, close, overdueCount, menuButton }: SidebarProps) {
+export function Sidebar({ currentPage, navigate, open, close, overdueCount, menuButton, covered }: SidebarProps) {
   const overlay = useOverlaySidebar(open, menuButton);
   return (
-    <aside ref={overlay.ref} inert={overlay.inert} className={open ? 'sidebar sidebar--open' : 'sidebar'}>
+    <aside ref={overlay.ref} inert={overlay.inert || covered} className={open ? 'sidebar sidebar--open' : 'sidebar'}>
       <div className="brand-lockup">
         <span className="brand-mark" aria-hidden="true">
           PV
