@@ -87,4 +87,31 @@ describe('the guided tour', () => {
     await session.page.locator('.dashboard-page').waitFor();
     expect(await session.page.locator('.tour-layer').count()).toBe(0);
   });
+
+  it('keeps Tab inside its card while it shows, and gives focus back to the button that restarted it', async () => {
+    const { page } = session;
+    const place = () =>
+      page.evaluate(() => {
+        const element = document.activeElement;
+        if (!element || element === document.body) return 'nowhere';
+        return `${element.closest('.tour-card') ? 'tour' : 'page'}: ${element.getAttribute('aria-label') ?? (element as HTMLElement).innerText.trim()}`;
+      });
+    const stops: string[] = [];
+    for (let presses = 0; presses < 12; presses++) {
+      await page.keyboard.press('Tab');
+      stops.push(await place());
+    }
+    expect(stops.filter((stop) => stop.startsWith('page'))).toEqual([]);
+    expect(stops).toContain('tour: Rehberi kapat');
+
+    await page.keyboard.press('Escape');
+    await expect.poll(completed).toBe(true);
+    await page.locator('.sidebar').getByRole('button', { name: 'Ayarlar' }).click();
+    await page.getByRole('button', { name: 'Rehberi yeniden başlat' }).focus();
+    await page.keyboard.press('Enter');
+    await tourListening(page);
+    await page.keyboard.press('Escape');
+    await expect.poll(() => page.locator('.tour-layer').count()).toBe(0);
+    await expect.poll(place).toBe('page: Rehberi yeniden başlat');
+  });
 });

@@ -4,6 +4,7 @@
 
 import { ArrowLeft, ArrowRight, Check, X } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
+import { useModalLayer } from '../../shell/modalLayer';
 import type { PageId } from '../../shell/navigation';
 import { measuredBox, sameBox, spotlightFrame, type Box } from './spotlight';
 import { stepTarget, TOUR_STEPS } from './tourSteps';
@@ -42,6 +43,8 @@ export function OnboardingTour({ navigate, onComplete }: TourProps) {
   const primary = useRef<HTMLButtonElement>(null);
   const step = TOUR_STEPS[index];
   useTourKeys(index, setIndex, onComplete);
+  // Modal: the page behind leaves the tab order while the tour shows.
+  useModalLayer();
 
   // After every rendering (a step change, or the root drawing the step's page):
   // show the page, measure on the next frame and on resizes, focus the primary button.
