@@ -3,6 +3,8 @@
 // the narrow-screen sidebar opens and closes.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
+import { encodeBackup } from '../../ui/state/backup';
+import { createDefaultState } from '../../ui/state/defaultState';
 import { openDashboard, withSessionPerTest } from './harness';
 
 const session = withSessionPerTest(openDashboard);
@@ -122,5 +124,27 @@ describe('the drawers for the keyboard', () => {
     await drawer.waitFor({ state: 'detached' });
     await expect.poll(() => focusPlace(page)).toEqual({ name: opener, layer: 'page' });
     expect(await exposedButtons(page)).toContain('Yeni kayıt');
+  });
+});
+
+describe('the settings page\'s inline forms for the keyboard', () => {
+  it.each([
+    ['the holiday form, left', ['Kapalı gün ekle', 'Vazgeç'], 'Kapalı gün ekle'],
+    ['the holiday form, saved', ['Zafer Bayramı kaydını düzenle', 'Değişiklikleri kaydet'], 'Zafer Bayramı kaydını düzenle'],
+    ['the demo confirmation, left', ['Örnek verileri temizle', 'Vazgeç'], 'Örnek verileri temizle'],
+    ['the demo confirmation, carried out', ['Örnek verileri temizle', 'Örnek verileri sil'], 'Örnek verileri yeniden oluştur'],
+    ['the restore confirmation, left', ['Yedekten dön', 'Vazgeç'], 'Yedekten dön'],
+  ])('%s: focus goes back to the button that opened it', async (_, presses, back) => {
+    const { page } = session;
+    await page.locator('.sidebar').getByRole('button', { name: 'Ayarlar' }).click();
+    await page.locator('.settings-page').waitFor();
+    for (const name of presses) {
+      // The restore asks for a file first: the page's own chooser, answered with a sound backup.
+      const chooser = name === 'Yedekten dön' ? page.waitForEvent('filechooser') : undefined;
+      await page.getByRole('button', { name, exact: true }).focus();
+      await page.keyboard.press('Enter');
+      await (await chooser)?.setFiles({ name: 'yedek.json', mimeType: 'application/json', buffer: Buffer.from(encodeBackup(createDefaultState())) });
+    }
+    await expect.poll(() => focusPlace(page)).toEqual({ name: back, layer: 'page' });
   });
 });

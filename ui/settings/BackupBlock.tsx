@@ -12,6 +12,7 @@ import { isDesktopShell } from '../state/stores';
 import type { AppState, PickedBackupFile } from '../state/types';
 import { FormError } from '../shell/drawer';
 import { failureText } from '../shell/failureText';
+import { useFocusReturn } from '../shell/focusReturn';
 import { SettingsIntro } from './SettingsIntro';
 import type { BlockProps } from './types';
 
@@ -32,6 +33,7 @@ interface PendingRestore {
 }
 
 function RestoreConfirm({ name, cancel, confirm, busy }: { name: string; cancel: () => void; confirm: () => void; busy: boolean }) {
+  useFocusReturn();
   return (
     <div className="inline-confirm restore-confirm" role="alert">
       <p>

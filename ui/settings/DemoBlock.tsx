@@ -6,8 +6,29 @@ import { ShieldCheck } from 'lucide-react';
 import { useState } from 'react';
 import { clearDemoData, hasDemoData, restoreDemoData } from '../state/demoData';
 import { withOnboardingCompleted } from '../state/preferences';
+import { useFocusReturn } from '../shell/focusReturn';
 import { SettingsIntro } from './SettingsIntro';
 import { ignoreFailure, type BlockProps } from './types';
+
+function DemoConfirm({ cancel, clear }: { cancel: () => void; clear: () => void }) {
+  useFocusReturn();
+  return (
+    <div className="inline-confirm" role="alert">
+      <p>
+        <strong>Yalnızca örnek kayıtlar silinecek.</strong>
+        <span>Kendi eklediğiniz ve Excel'den aktardığınız kayıtlar korunacak.</span>
+      </p>
+      <div>
+        <button type="button" className="secondary-button" onClick={cancel}>
+          Vazgeç
+        </button>
+        <button type="button" className="danger-button" onClick={clear}>
+          Örnek verileri sil
+        </button>
+      </div>
+    </div>
+  );
+}
 
 export function DemoBlock({ state, updateState }: BlockProps) {
   const [confirming, setConfirming] = useState(false);
@@ -49,22 +70,7 @@ export function DemoBlock({ state, updateState }: BlockProps) {
             </button>
           )}
         </div>
-        {confirming && (
-          <div className="inline-confirm" role="alert">
-            <p>
-              <strong>Yalnızca örnek kayıtlar silinecek.</strong>
-              <span>Kendi eklediğiniz ve Excel'den aktardığınız kayıtlar korunacak.</span>
-            </p>
-            <div>
-              <button type="button" className="secondary-button" onClick={() => setConfirming(false)}>
-                Vazgeç
-              </button>
-              <button type="button" className="danger-button" onClick={clear}>
-                Örnek verileri sil
-              </button>
-            </div>
-          </div>
-        )}
+        {confirming && <DemoConfirm cancel={() => setConfirming(false)} clear={clear} />}
       </div>
     </section>
   );

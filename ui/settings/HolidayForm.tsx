@@ -1,4 +1,5 @@
 import { Field, FormError } from '../shell/drawer';
+import { useFocusReturn } from '../shell/focusReturn';
 import type { HolidayKind } from '../state/types';
 
 /** What the holiday form holds; `id` names the holiday being changed, none while adding. */
@@ -21,6 +22,7 @@ interface FormProps {
 }
 
 export function HolidayForm({ draft, change, submit, cancel }: FormProps) {
+  useFocusReturn();
   return (
     <form
       className="holiday-form"

@@ -1,20 +1,13 @@
 // Layers that take the keyboard from the page while they show (the drawers
 // over their dimmed backdrop, the guided tour): the page under them leaves the
 // tab order and the accessibility tree, and when the last layer goes, focus
-// goes back to the control that had it when the layer appeared, so that a
-// keyboard user carries on from there instead of from the top of the page.
+// goes back to the control that had it when the layer appeared.
 
 import { createContext, useCallback, useContext, useEffect, useRef, useState } from 'react';
+import { returnFocus, useOpener } from './focusReturn';
 
 /** Called by a layer as it appears, with the control that had the focus; gives back what to call when it goes. */
 type OpenLayer = (opener: Element | null) => () => void;
-
-function returnFocus(opener: Element | null): void {
-  // A control that has gone with the change the layer made (a deleted record's button) gets nothing;
-  // neither does focus that something else has taken meanwhile.
-  const lost = !document.activeElement || document.activeElement === document.body;
-  if (lost && opener instanceof HTMLElement && opener !== document.body && opener.isConnected) opener.focus();
-}
 
 /** What the layers under it register with; outside the shell nothing turns inert, so a layer hands focus back as it goes. */
 export const ModalLayerContext = createContext<OpenLayer>((opener) => () => returnFocus(opener));
@@ -48,7 +41,7 @@ export function useLayerHost(): { covered: boolean; open: OpenLayer } {
  */
 export function useModalLayer(): void {
   const open = useContext(ModalLayerContext);
-  const [opener] = useState(() => document.activeElement);
+  const opener = useOpener();
   useEffect(() => open(opener), [open, opener]);
 }
 
