@@ -55,7 +55,14 @@ function RestoreConfirm({ name, cancel, confirm, busy }: { name: string; cancel:
 }
 
 export function BackupBlock({ state, updateState, codec }: BlockProps & { codec: BackupCodec }) {
-  const [pending, setPending] = useState<PendingRestore>();
+  const [pending, showPending] = useState<PendingRestore>();
+  // The restore pending at this moment, also while a confirmed one waits for its safety copy:
+  // the user may drop it or pick another file meanwhile, and that restore must not go on.
+  const pendingNow = useRef<PendingRestore>(undefined);
+  const setPending = (next: PendingRestore | undefined) => {
+    pendingNow.current = next;
+    showPending(next);
+  };
   const [error, setError] = useState('');
   // While a restore runs its dialogs, a second press must not start another.
   const [busy, setBusy] = useState(false);
@@ -110,15 +117,19 @@ export function BackupBlock({ state, updateState, codec }: BlockProps & { codec:
     setError('');
     setBusy(true);
     try {
-      if (!pending.safetyCopied) {
-        if (!(await saveBackupFile(codec.exportJson(state), safetyCopyFileName(todayIso())))) {
+      let restoring = pending;
+      if (!restoring.safetyCopied) {
+        const saved = await saveBackupFile(codec.exportJson(state), safetyCopyFileName(todayIso()));
+        if (pendingNow.current !== restoring) return;
+        if (!saved) {
           setError(SAFETY_COPY_DECLINED);
           return;
         }
-        setPending({ ...pending, safetyCopied: true });
+        restoring = { ...restoring, safetyCopied: true };
+        setPending(restoring);
       }
-      await updateState(pending.state, 'Yedek başarıyla geri yüklendi. Önceki verinin güvenlik kopyası oluşturuldu.');
-      setPending(undefined);
+      await updateState(restoring.state, 'Yedek başarıyla geri yüklendi. Önceki verinin güvenlik kopyası oluşturuldu.');
+      if (pendingNow.current === restoring) setPending(undefined);
     } catch (failure) {
       setError(failureText(failure, 'Yedek geri yüklenemedi.'));
     } finally {
