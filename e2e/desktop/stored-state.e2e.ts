@@ -1,5 +1,10 @@
 // The desktop application keeps its state in SQLite: the first start shows the demo business and
-// stores it as row 1, and changes made on the dashboard are in row 1 and are there after a restart.
+// stores it as row 1, and changes made on the dashboard are in row 1 and are there after a restart,
+// also one made just as the window is closed.
+import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
 
 import { createDefaultState } from '../../ui/state/defaultState';
@@ -63,4 +68,34 @@ describe('state kept in the database', () => {
       expect(storedState(second)).toEqual(expected);
     });
   });
+
+  it('stores a change made just before the window closes, though its save of a large payload was still on its way', async () => {
+    // A year of imported orders (the benchmark's payload): its save takes the page a good part of a second to send.
+    const payloadFile = path.join(desktop.folder, 'year.json');
+    execFileSync(process.execPath, [fileURLToPath(new URL('../../bench/reference-payload.mjs', import.meta.url)), payloadFile]);
+    const first = await desktop.withHost({}, async (host) => waitForDashboard(host));
+    execFileSync('sqlite3', [databasePath(first.dataHome), `UPDATE app_state SET payload = CAST(readfile('${payloadFile}') AS TEXT) WHERE id = 1`]);
+
+    const exitCodeFile = path.join(desktop.folder, 'exit-code');
+    await desktop.withHost({ dataHome: first.dataHome, exitCodeFile }, async (host) => {
+      await waitForDashboard(host);
+      await host.run(`
+        [...document.querySelectorAll('.sidebar-bottom .nav-item')].find((b) => b.textContent.includes('Ayarlar')).click();
+        while (!document.querySelector('input[aria-label="USD/TL"]')) await new Promise((resolve) => setTimeout(resolve, 50));`);
+      // The rate is typed and the field left, which stores it; the window is closed at once.
+      await host.run(`
+        const field = document.querySelector('input[aria-label="USD/TL"]');
+        field.focus();
+        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(field, '45,67');
+        field.dispatchEvent(new Event('input', { bubbles: true }));
+        field.blur();`);
+      host.terminate();
+      const closed = Date.now();
+      while (!existsSync(exitCodeFile) && Date.now() - closed < 40_000) await new Promise((resolve) => setTimeout(resolve, 100));
+      expect(readFileSync(exitCodeFile, 'utf8').trim()).toBe('0');
+    });
+    // Read in the database: the whole text is too large to hand over.
+    const stored = execFileSync('sqlite3', [databasePath(first.dataHome), `SELECT json_extract(payload, '$.exchangeRates.USD.minorRate'), json_array_length(payload, '$.importedOrders') FROM app_state`], { encoding: 'utf8' });
+    expect(stored.trim()).toBe('4567|100000');
+  }, 180_000);
 });

@@ -10,10 +10,12 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "assets/embedded_assets.hpp"
@@ -32,8 +34,11 @@ namespace pelvar::shell {
 namespace {
 
 constexpr int kStartupFailed = 101;
-// Long enough for a save that first waits out the database's 5-second lock timeout.
+// From the moment the window is asked to close: long enough for a save that first waits out the
+// database's 5-second lock timeout. The page's requests are waited for first, then the commands
+// still running, which get at least kLastCommandsGrace (an answered save copying its log).
 constexpr std::chrono::seconds kShutdownGrace{10};
+constexpr std::chrono::seconds kLastCommandsGrace{1};
 
 #ifdef PELVAR_TEST_HOOKS
 bool automation_allowed = false;
@@ -63,6 +68,14 @@ struct App::Impl {
   WorkerPool pool;
   InvokeBridge bridge;
   MainWindow main;
+  // Set when the window is first asked to close: the end of the shutdown's grace.
+  std::optional<std::chrono::steady_clock::time_point> shutdown_deadline;
+
+  // The window's close button and a terminating signal alike.
+  void close() {
+    const auto now = std::chrono::steady_clock::now();
+    if (close_main_window(main, kShutdownGrace)) shutdown_deadline = now + kShutdownGrace;
+  }
 
   Impl(config::AppContext context_, AppBuilder& builder, std::vector<std::unique_ptr<Plugin>> plugins_)
       : context(std::move(context_)),
@@ -166,6 +179,10 @@ int App::run() {
                                  controlled_by_automation);
   g_object_unref(content);
   self.bridge.attach(self.main.view);
+  g_signal_connect(self.main.window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer impl) -> gboolean {
+    static_cast<Impl*>(impl)->close();
+    return TRUE;  // destroyed once the page is done with its requests
+  }), &self);
   g_signal_connect(self.main.window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);
   self.context.assets->set_up();
 
@@ -182,19 +199,23 @@ int App::run() {
   }
 
   // A terminating signal closes the window as the user would, so the services shut down cleanly.
-  g_unix_signal_add(SIGTERM, [](gpointer window) -> gboolean {
-    gtk_widget_destroy(GTK_WIDGET(window));
+  g_unix_signal_add(SIGTERM, [](gpointer impl) -> gboolean {
+    static_cast<Impl*>(impl)->close();
     return G_SOURCE_REMOVE;
-  }, self.main.window);
+  }, &self);
 
 #ifdef PELVAR_TEST_HOOKS
   start_heartbeat();
 #endif
   gtk_main();
-  // Commands already handed to the pool (a save the page sent just before the window closed)
-  // still run to their end before any service shuts down, but the window is gone, so a command
-  // that never ends (a runaway statement) must not keep the process alive.
-  const bool finished = self.pool.finish(kShutdownGrace);
+  // Commands still in the pool (an answered save copying its log, a request the page gave up
+  // waiting for) run to their end before any service shuts down, within what is left of the
+  // grace: the window is gone, so a command that never ends (a runaway statement) must not keep
+  // the process alive.
+  const auto left = self.shutdown_deadline
+                        ? std::chrono::duration_cast<std::chrono::milliseconds>(*self.shutdown_deadline - std::chrono::steady_clock::now())
+                        : std::chrono::milliseconds(kShutdownGrace);
+  const bool finished = self.pool.finish(std::max<std::chrono::milliseconds>(left, kLastCommandsGrace));
   for (const auto& plugin : self.plugins) plugin->shutdown();
   if (!finished) {
     // Unwinding would destroy the services under the commands still running in them.

@@ -768,8 +768,41 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
       return Promise.reject(typeof error === 'string' ? error : refusal(cmd, String(error && error.message || error)));
     }
   }
+  // Requests sent and not yet answered, counted so that closing the window can wait for them: a
+  // save leaves as requests in turn (the database's open, then the write, whose parts may still be
+  // deflating), and the process must not end between them. A request sent on from another's
+  // answer leaves among that answer's promise callbacks, which have all run by the next task; so
+  // the count is looked at again from a task of its own before the waiters are told.
+  var later = window.setTimeout.bind(window);
+  var unanswered = 0;
+  var whenSettled = [];
+  function tellIfSettled() {
+    if (unanswered > 0) return;
+    var waiting = whenSettled;
+    whenSettled = [];
+    waiting.forEach(function (resolve) { resolve(true); });
+  }
+  function counted(answer) {
+    unanswered++;
+    function done() {
+      unanswered--;
+      later(tellIfSettled, 0);
+    }
+    answer.then(done, done);
+    return answer;
+  }
+  function settled() {
+    return new Promise(function (resolve) {
+      whenSettled.push(resolve);
+      later(tellIfSettled, 0);
+    });
+  }
   Object.defineProperty(window, '__PELVAR_BRIDGE__', {
-    value: Object.freeze({ invoke: invoke, longText: longText }),
+    value: Object.freeze({
+      invoke: function (cmd, payload, options) { return counted(invoke(cmd, payload, options)); },
+      longText: longText,
+      settled: settled
+    }),
     writable: false,
     configurable: false,
     enumerable: false

@@ -2,7 +2,9 @@
 
 #include <gdk/gdkx.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #ifdef PELVAR_TEST_HOOKS
 #include <fstream>
@@ -65,7 +67,51 @@ void follow_frame_sync_support(GtkWidget* widget) {
   gdk_x11_window_set_frame_sync_enabled(window, supported);
 }
 
+// What closing the window waits on: the page's answer or the grace, whichever comes first.
+struct Closing {
+  GtkWidget* window;
+  bool done = false;
+
+  void finish() {
+    if (std::exchange(done, true)) return;
+    gtk_widget_destroy(window);
+    g_object_unref(window);
+  }
+};
+
+constexpr const char* kClosingKey = "pelvar-closing";
+
+void on_page_settled(GObject* view, GAsyncResult* result, gpointer data) {
+  const std::unique_ptr<std::shared_ptr<Closing>> closing(static_cast<std::shared_ptr<Closing>*>(data));
+  GError* error = nullptr;
+  // Whatever the page answered, or if it could not (its process is gone), nothing is left to wait for.
+  if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error)) {
+    g_object_unref(value);
+  }
+  g_clear_error(&error);
+  (*closing)->finish();
+}
+
 }  // namespace
+
+bool close_main_window(const MainWindow& main, std::chrono::milliseconds grace) {
+  if (g_object_get_data(G_OBJECT(main.window), kClosingKey) != nullptr) return false;
+  g_object_set_data(G_OBJECT(main.window), kClosingKey, GINT_TO_POINTER(1));
+  // The window is held until it is destroyed here, whichever of the two comes first.
+  auto closing = std::make_shared<Closing>(Closing{GTK_WIDGET(g_object_ref(main.window))});
+  // The bridge's page script counts the requests it has sent; a page without it has none.
+  static constexpr char kSettled[] = "const bridge = window.__PELVAR_BRIDGE__; return bridge && bridge.settled ? bridge.settled() : true;";
+  webkit_web_view_call_async_javascript_function(main.view, kSettled, -1, nullptr, nullptr, nullptr, nullptr, &on_page_settled,
+                                                 new std::shared_ptr<Closing>(closing));
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, static_cast<guint>(grace.count()),
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::shared_ptr<Closing>*>(data))->finish();
+        return G_SOURCE_REMOVE;
+      },
+      new std::shared_ptr<Closing>(closing), [](gpointer data) { delete static_cast<std::shared_ptr<Closing>*>(data); });
+  return true;
+}
 
 MainWindow create_main_window(const config::WindowSpec& spec, const config::WindowIcon& icon,
                               WebKitUserContentManager* content, bool controlled_by_automation) {
