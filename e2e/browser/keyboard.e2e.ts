@@ -1,10 +1,12 @@
 // The shell as a keyboard and screen-reader user meets it: what Tab reaches,
 // what Chromium's own accessibility tree exposes, and where focus goes when
-// the narrow-screen sidebar opens and closes.
+// the narrow-screen sidebar, a drawer, a step of the order import or an
+// inline form of the settings page opens and closes.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { encodeBackup } from '../../ui/state/backup';
 import { createDefaultState } from '../../ui/state/defaultState';
+import { orderList } from '../orderList';
 import { openDashboard, withSessionPerTest } from './harness';
 
 const session = withSessionPerTest(openDashboard);
@@ -124,6 +126,35 @@ describe('the drawers for the keyboard', () => {
     await drawer.waitFor({ state: 'detached' });
     await expect.poll(() => focusPlace(page)).toEqual({ name: opener, layer: 'page' });
     expect(await exposedButtons(page)).toContain('Yeni kayıt');
+  });
+});
+
+describe('the order import for the keyboard', () => {
+  it('keeps the focus inside the drawer as its steps replace each other, on the first control of the step shown', async () => {
+    const { page } = session;
+    await page.getByRole('navigation', { name: 'Ana menü' }).getByRole('button', { name: 'Pazaryerleri' }).click();
+    await page.getByRole('button', { name: "Excel'den aktar" }).focus();
+    await page.keyboard.press('Enter');
+    const drawer = page.getByRole('complementary', { name: 'Excel sipariş aktarımı' });
+    const press = async (name: string) => {
+      const chooser = name === 'Excel dosyası seç' ? page.waitForEvent('filechooser') : undefined;
+      await drawer.getByRole('button', { name, exact: true }).focus();
+      await page.keyboard.press('Enter');
+      const type = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
+      await (await chooser)?.setFiles({ name: 'Sipariş Listesi.xlsx', mimeType: type, buffer: orderList() });
+    };
+
+    // The rules' first control: the marketplace choice of the first channel found.
+    const firstRule = drawer.getByRole('combobox', { name: 'Sistemdeki pazaryeri' }).first();
+    const ruleFocused = () => firstRule.evaluate((select) => select === document.activeElement);
+    await press('Excel dosyası seç');
+    await expect.poll(ruleFocused).toBe(true);
+    await press('Başka dosya seç');
+    await expect.poll(() => focusPlace(page)).toEqual({ name: 'Excel dosyası seç', layer: 'drawer' });
+    await press('Excel dosyası seç');
+    await expect.poll(ruleFocused).toBe(true);
+    await press('Tahmini tahsilatları aktar');
+    await expect.poll(() => focusPlace(page)).toEqual({ name: 'Pazaryerlerine dön', layer: 'drawer' });
   });
 });
 

@@ -1,12 +1,16 @@
 import { Check } from 'lucide-react';
+import { useRef } from 'react';
 import { formatMoney } from '../engine';
 import { Eyebrow } from '../shell/Eyebrow';
+import { useFocusLanding } from '../shell/modalLayer';
 import type { ImportSummary } from './applyOrderImport';
 
 /** The last step: what the apply added and left out. */
 export function CompleteStep({ summary, close }: { summary: ImportSummary; close: () => void }) {
+  const step = useRef<HTMLDivElement>(null);
+  useFocusLanding(step);
   return (
-    <div className="import-complete">
+    <div ref={step} className="import-complete">
       <div className="complete-mark">
         <Check size={34} aria-hidden="true" />
       </div>

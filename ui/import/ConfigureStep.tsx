@@ -1,6 +1,7 @@
 import { ArrowRight, ChevronLeft } from 'lucide-react';
-import type { ReactNode } from 'react';
+import { useRef, type ReactNode } from 'react';
 import { formatMoney } from '../engine';
+import { useFocusLanding } from '../shell/modalLayer';
 import type { AppState } from '../state/types';
 import type { ImportMapping, ImportRules } from './applyOrderImport';
 import { channelsOf, chooseMarketplace, waitingDaysOf, type ImportFigures } from './importRules';
@@ -48,8 +49,10 @@ function SummaryCell({ label, children }: { label: string; children: ReactNode }
 export function ConfigureStep({ state, parsed, fileName, rules, figures, setRule, applying, back, apply }: ConfigureStepProps) {
   const { orders, issues } = parsed;
   const channels = channelsOf(orders);
+  const step = useRef<HTMLDivElement>(null);
+  useFocusLanding(step);
   return (
-    <div className="import-configure">
+    <div ref={step} className="import-configure">
       <div className="import-summary-strip">
         <SummaryCell label="DOSYA">{fileName}</SummaryCell>
         <SummaryCell label="SİPARİŞ">{orders.length}</SummaryCell>

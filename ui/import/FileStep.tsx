@@ -1,5 +1,6 @@
 import { FileSpreadsheet, LoaderCircle, ShieldCheck, Upload } from 'lucide-react';
 import { useRef, type ChangeEvent } from 'react';
+import { useFocusLanding } from '../shell/modalLayer';
 
 const ACCEPTED = '.xlsx,application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
 
@@ -12,6 +13,9 @@ interface FileStepProps {
 /** The first step: one button that opens the web view's own file chooser, and the reading failure. */
 export function FileStep({ reading, error, pick }: FileStepProps) {
   const input = useRef<HTMLInputElement>(null);
+  const step = useRef<HTMLDivElement>(null);
+  // The button is off while a file is read, which takes the focus off it.
+  useFocusLanding(step, reading);
   const picked = (event: ChangeEvent<HTMLInputElement>) => {
     const file = event.target.files?.[0];
     // Emptied so that the same file can be picked again after "Başka dosya seç".
@@ -19,7 +23,7 @@ export function FileStep({ reading, error, pick }: FileStepProps) {
     if (file) pick(file);
   };
   return (
-    <div className="file-drop">
+    <div ref={step} className="file-drop">
       <div className="file-drop-icon">
         <FileSpreadsheet size={30} aria-hidden="true" />
       </div>

@@ -3,7 +3,7 @@
 // tab order and the accessibility tree, and when the last layer goes, focus
 // goes back to the control that had it when the layer appeared.
 
-import { createContext, useCallback, useContext, useEffect, useRef, useState } from 'react';
+import { createContext, useCallback, useContext, useEffect, useRef, useState, type RefObject } from 'react';
 import { returnFocus, useOpener } from './focusReturn';
 
 /** Called by a layer as it appears, with the control that had the focus; gives back what to call when it goes. */
@@ -51,4 +51,17 @@ const FOCUSABLE = 'button:not(:disabled), input:not(:disabled), select:not(:disa
 export function focusInto(layer: HTMLElement | null): void {
   if (!layer || layer.contains(document.activeElement)) return;
   layer.querySelector<HTMLElement>(FOCUSABLE)?.focus();
+}
+
+/**
+ * For a part of a layer that takes the place of the one that held the focus (a step of the order
+ * import), or that turns its focused button off for a while: the focus, dropped to the top of the
+ * document, lands on the part's first control instead of falling out of the layer. Checked when
+ * the part appears and whenever `moment` changes.
+ */
+export function useFocusLanding(part: RefObject<HTMLElement | null>, moment?: unknown): void {
+  useEffect(() => {
+    const active = document.activeElement;
+    if (!active || active === document.body) focusInto(part.current);
+  }, [part, moment]);
 }
