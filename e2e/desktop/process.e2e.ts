@@ -106,4 +106,20 @@ describe('host process under hostile commands', () => {
       expect(Date.now() - closed).toBeLessThan(15_000);
     });
   }, 90_000);
+
+  it('ends soon after its window closes while a file dialog still waits on the user', async () => {
+    const exitCodeFile = path.join(desktop.folder, 'exit-code-dialog');
+    await desktop.withHost({ exitCodeFile }, async (host) => {
+      // A native save dialog (no scripted answers) stays open until someone answers it.
+      await host.run(`
+        window.__PELVAR_BRIDGE__.invoke('plugin:dialog|save', { defaultPath: 'yedek.json', filters: [] }).catch(() => undefined);
+        await new Promise((resolve) => setTimeout(resolve, 1000));`);
+      const closed = Date.now();
+      host.terminate();
+      while (!existsSync(exitCodeFile) && Date.now() - closed < 40_000) await new Promise((r) => setTimeout(r, 100));
+      expect(readFileSync(exitCodeFile, 'utf8').trim()).toBe('0');
+      // The window waits for the page's requests, but not for a dialog: well before its 10-second grace.
+      expect(Date.now() - closed).toBeLessThan(8_000);
+    });
+  }, 90_000);
 });

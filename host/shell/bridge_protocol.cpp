@@ -799,7 +799,11 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
   }
   Object.defineProperty(window, '__PELVAR_BRIDGE__', {
     value: Object.freeze({
-      invoke: function (cmd, payload, options) { return counted(invoke(cmd, payload, options)); },
+      invoke: function (cmd, payload, options) {
+        var answer = invoke(cmd, payload, options);
+        // A file dialog waits on the user, not on the host: it would only hold the window open.
+        return String(cmd).indexOf('plugin:dialog|') === 0 ? answer : counted(answer);
+      },
       longText: longText,
       settled: settled
     }),

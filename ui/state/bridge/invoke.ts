@@ -20,9 +20,9 @@
 //   the pieces as that text without laying it out in one piece in the page. A
 //   piece with a lone surrogate is refused like such a text.
 // - The same object's `settled()` is the host's own, not the page's: it resolves
-//   once every request sent has been answered, and the host waits for it (for a
-//   few seconds at most) before it closes the window, so that a save the page
-//   has begun is not cut off between its requests.
+//   once every request sent has been answered (a file dialog's aside), and the
+//   host waits for it (for a few seconds at most) before it closes the window,
+//   so that a save the page has begun is not cut off between its requests.
 // - The promise resolves with the answer's JSON value, or with a Uint8Array
 //   when the host answers bytes (plugin:fs|read_text_file). It rejects with a
 //   plain string, never an Error: the host's refusal or failure text, such as
