@@ -179,3 +179,24 @@ describe('the settings page\'s inline forms for the keyboard', () => {
     await expect.poll(() => focusPlace(page)).toEqual({ name: back, layer: 'page' });
   });
 });
+
+describe('the chosen period, filter and page for a screen reader', () => {
+  it.each([
+    ['the period', '.period-control', 'Bu ay', ['30 gün'], ['Bu ay']],
+    ['the transactions filter', '.transaction-filters', 'Gecikenler', ['Tümü'], ['Gecikenler']],
+  ])('%s tells which of its buttons is on, and follows a press', async (_, group, press, before, after) => {
+    const pressed = () => session.page.locator(group).getByRole('button', { pressed: true }).allInnerTexts();
+    expect(await pressed()).toEqual(before);
+    await session.page.locator(group).getByRole('button', { name: press }).press('Enter');
+    await expect.poll(pressed).toEqual(after);
+  });
+
+  it('the sidebar marks the page shown as the current one', async () => {
+    const current = () => session.page.locator('.sidebar [aria-current="page"]').evaluateAll((items) => items.map((item) => item.childNodes[1]?.textContent));
+    expect(await current()).toEqual(['Genel Bakış']);
+    for (const name of ['Bayiler', 'Ayarlar']) {
+      await session.page.locator('.sidebar').getByRole('button', { name }).press('Enter');
+      await expect.poll(current).toEqual([name]);
+    }
+  });
+});

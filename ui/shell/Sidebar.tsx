@@ -17,6 +17,8 @@ interface SidebarProps {
 }
 
 const navClass = (active: boolean) => (active ? 'nav-item nav-item--active' : 'nav-item');
+/** The current page's button says so to a screen reader too, not only by its colour. */
+const navCurrent = (active: boolean) => (active ? 'page' : undefined);
 
 /** The number is for the eye; a screen reader hears what it counts. */
 function OverdueBadge({ count }: { count: number }) {
@@ -47,7 +49,13 @@ export function Sidebar({ currentPage, navigate, open, close, overdueCount, menu
       <nav aria-label="Ana menü">
         <p className="nav-kicker">ÇALIŞMA ALANI</p>
         {NAV_ITEMS.map(({ id, label, icon: Icon }) => (
-          <button key={id} type="button" className={navClass(id === currentPage)} onClick={() => navigate(id)}>
+          <button
+            key={id}
+            type="button"
+            className={navClass(id === currentPage)}
+            aria-current={navCurrent(id === currentPage)}
+            onClick={() => navigate(id)}
+          >
             <Icon size={19} strokeWidth={1.8} />
             {label}
             {id === 'dashboard' && overdueCount > 0 && <OverdueBadge count={overdueCount} />}
@@ -62,7 +70,12 @@ export function Sidebar({ currentPage, navigate, open, close, overdueCount, menu
             <span>Son kayıt az önce</span>
           </div>
         </div>
-        <button type="button" className={navClass(currentPage === 'settings')} onClick={() => navigate('settings')}>
+        <button
+          type="button"
+          className={navClass(currentPage === 'settings')}
+          aria-current={navCurrent(currentPage === 'settings')}
+          onClick={() => navigate('settings')}
+        >
           <Settings size={19} strokeWidth={1.8} />
           {SETTINGS_LABEL}
         </button>

@@ -41,6 +41,7 @@ export function PeriodControl({ period, setPeriod, today }: PeriodProps) {
           key={choice.label}
           type="button"
           className={choice.isActive(period) ? 'active' : undefined}
+          aria-pressed={choice.isActive(period)}
           onClick={() => setPeriod(choice.choose(today))}
         >
           {choice.label}

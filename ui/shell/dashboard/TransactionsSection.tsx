@@ -60,6 +60,7 @@ export function TransactionsSection({ figures, today, filter, setFilter, markCom
               key={choice.filter}
               type="button"
               className={choice.filter === filter ? 'active' : undefined}
+              aria-pressed={choice.filter === filter}
               onClick={() => setFilter(choice.filter)}
             >
               {choice.label}
