@@ -166,6 +166,27 @@ describe('readOrderWorkbook', () => {
     }
   });
 
+  it('reads the characters that Excel writes as _xHHHH_ escapes in shared, inline and formula texts', async () => {
+    // Excel writes a carriage return in a text (a line ending pasted from
+    // another system) as _x000D_, and an underscore that would start such an
+    // escape as _x005F_.
+    const strings = new SharedStrings();
+    const { orders } = await read({
+      sharedStrings: strings.list,
+      sheets: [sheet([
+        ['ID', 'Entegrasyon', 'Genel Toplam'].map((v) => strings.cell(v)),
+        [strings.cell('A-1_x000D_\n'), strings.cell('Trendyol_x000D_'), { v: 5 }],
+        [{ v: 'A-2_x000D_', t: 'inlineStr' }, { v: 'Trendyol', t: 'str' }, { v: 5 }],
+        [{ v: 'A-3_x0009_', t: 'str' }, { v: 'Hepsi_x005F_x0042_', t: 'inlineStr' }, { v: 5 }],
+      ])],
+    });
+    expect(orders.map((o) => [o.externalRef, o.rawMarketplace, o.marketplaceKey])).toEqual([
+      ['A-1', 'Trendyol', 'trendyol'],
+      ['A-2', 'Trendyol', 'trendyol'],
+      ['A-3', 'Hepsi_x0042_', 'hepsi_x0042_'],
+    ]);
+  });
+
   it('joins rich-text runs of a shared string and leaves out its phonetic runs', async () => {
     const sst = '<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>ID</t></si><si><t>Entegrasyon</t></si><si><t>Genel Toplam</t></si>'
       + '<si><r><t>Hepsi</t></r><r><rPr><b/></rPr><t xml:space="preserve">burada </t></r><rPh sb="0" eb="1"><t>ヘプシ</t></rPh></si></sst>';

@@ -10,7 +10,7 @@ import {
   LAST_COLUMN,
   LAST_ROW,
 } from './sheetDimension';
-import { serialToDate } from './workbookParts';
+import { serialToDate, unescapeCellText } from './workbookParts';
 import { readFailure, type Attributes } from './xmlParts';
 
 export const GRID_TOO_LARGE_MESSAGE =
@@ -208,6 +208,7 @@ export class GridBuilder {
       }
       case 'str':
       case 'inlineStr':
+        return unescapeCellText(text).trim();
       case 'e':
         return text.trim();
       case 'b': {

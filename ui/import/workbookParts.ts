@@ -109,27 +109,41 @@ export function readDateStyles(part: PartText): boolean[] {
   return styleFormats.map((id) => isDateFormat(id, customCodes.get(id)));
 }
 
+const ESCAPED_CHARACTER = /_x([0-9A-Fa-f]{4})_/g;
+
+/**
+ * A cell text as written with its escapes read: a character that XML cannot
+ * hold as it is (Excel writes a carriage return so) stands as _x, four hex
+ * digits and _, and an underscore that would start such an escape as _x005F_.
+ * One pass from the left, so "_x005F_x000D_" is the text "_x000D_".
+ */
+export function unescapeCellText(text: string): string {
+  return text.includes('_x') ? text.replace(ESCAPED_CHARACTER, (_, hex: string) => String.fromCharCode(parseInt(hex, 16))) : text;
+}
+
 /**
  * The shared-string table, each text trimmed, collected into `strings` as a
  * parser reports the part. A string item's text is the concatenation of its
- * text runs; phonetic runs (rPh) are left out.
+ * text runs, each with its escapes read; phonetic runs (rPh) are left out.
  */
 export function sharedStringHandlers(strings: string[]): XmlHandlers {
   let current: string[] | undefined;
-  let inText = false;
+  let run: string | undefined;
   let phoneticDepth = 0;
   return {
     open(name) {
       if (name === 'si') current = [];
       else if (name === 'rPh') phoneticDepth++;
-      else if (name === 't' && phoneticDepth === 0) inText = true;
+      else if (name === 't' && phoneticDepth === 0) run = '';
     },
     text(text) {
-      if (inText) current?.push(text);
+      if (run !== undefined) run += text;
     },
     close(name) {
-      if (name === 't') inText = false;
-      else if (name === 'rPh') phoneticDepth--;
+      if (name === 't') {
+        if (run !== undefined) current?.push(unescapeCellText(run));
+        run = undefined;
+      } else if (name === 'rPh') phoneticDepth--;
       else if (name === 'si' && current) {
         strings.push(current.join('').trim());
         current = undefined;
