@@ -144,6 +144,8 @@ export async function openDashboard(page: Page, origin: string): Promise<void> {
     await tourListening(page);
     await page.keyboard.press('Escape');
     await page.waitForFunction((key) => JSON.parse(localStorage.getItem(key) ?? '{}').preferences?.onboardingCompleted === true, STORAGE_KEY);
+    // The save may be stored before the tour's layer has gone, and with it the page's inertness.
+    await page.locator('.tour-layer').waitFor({ state: 'detached' });
   }
 }
 

@@ -3,7 +3,7 @@
 // tab order and the accessibility tree, and when the last layer goes, focus
 // goes back to the control that had it when the layer appeared.
 
-import { createContext, useCallback, useContext, useEffect, useRef, useState, type RefObject } from 'react';
+import { createContext, useCallback, useContext, useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
 import { returnFocus, useOpener } from './focusReturn';
 
 /** Called by a layer as it appears, with the control that had the focus; gives back what to call when it goes. */
@@ -38,11 +38,13 @@ export function useLayerHost(): { covered: boolean; open: OpenLayer } {
 /**
  * For a layer: registers it while it is mounted, remembering the control that had the focus
  * when it was first drawn (read then, before a field of the layer takes the focus itself).
+ * Registered in the layout phase, so the page turns inert, and back, within the same task as
+ * the layer appears or goes, before any key press can fall between the two.
  */
 export function useModalLayer(): void {
   const open = useContext(ModalLayerContext);
   const opener = useOpener();
-  useEffect(() => open(opener), [open, opener]);
+  useLayoutEffect(() => open(opener), [open, opener]);
 }
 
 const FOCUSABLE = 'button:not(:disabled), input:not(:disabled), select:not(:disabled), textarea:not(:disabled), [href], [tabindex]:not([tabindex="-1"])';
