@@ -200,3 +200,17 @@ describe('the chosen period, filter and page for a screen reader', () => {
     }
   });
 });
+
+describe('the toast for a screen reader', () => {
+  it('arrives inside a live region that was in the page before it, so its words are announced', async () => {
+    const { page } = session;
+    // A live region that comes into the page already holding its text is not announced.
+    await page.evaluate(() => {
+      for (const region of document.querySelectorAll('[aria-live], [role="status"], [role="alert"], [role="log"]')) region.setAttribute('data-was-there', '');
+    });
+    await page.locator('.urgent-list').getByRole('button').first().press('Enter');
+    await page.locator('.toast').waitFor();
+    expect(await page.locator('.toast').evaluate((toast) => toast.parentElement?.closest('[data-was-there]') !== null)).toBe(true);
+    expect(await page.locator('.toast').getByRole('button', { name: 'Geri al' }).count()).toBe(1);
+  });
+});

@@ -26,7 +26,7 @@ import { ModalLayerContext, useLayerHost } from './modalLayer';
 import { pageTitle, type PageId } from './navigation';
 import { PageSlot, usePageVisits } from './pageVisits';
 import { Sidebar } from './Sidebar';
-import { Toast } from './Toast';
+import { ToastSlot } from './Toast';
 import { TopBar } from './TopBar';
 import type { ToastMessage } from './updatePath';
 import { useStateRoot, type RootStore } from './useStateRoot';
@@ -161,7 +161,7 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
         {importOpen && <OrderImportDrawer state={state} close={() => setImportOpen(false)} save={updateState} />}
         {!isOnboardingCompleted(state) && <OnboardingTour navigate={navigate} onComplete={root.completeTour} />}
       </ModalLayerContext>
-      {toast && <Toast message={toast} onUndo={previousState ? undoLastChange : undefined} />}
+      <ToastSlot message={toast} onUndo={previousState ? undoLastChange : undefined} />
     </div>
   );
 }
