@@ -60,4 +60,19 @@ describe('restoring a backup over stored data that will not load', () => {
     expect(await page.locator('.tour-layer').count()).toBe(0);
     await context.close();
   });
+
+  it('gives the keyboard focus back to the file button when the restore is declined', async () => {
+    const { context, page } = await newSession(served.browser);
+    await context.addInitScript(([key, text]) => localStorage.setItem(key, text), [STORAGE_KEY, UNREADABLE]);
+    await page.goto(served.origin);
+    const download = page.waitForEvent('download');
+    await page.getByRole('button', { name: 'Yedekten geri yükle' }).click();
+    await download;
+    const chooser = page.waitForEvent('filechooser');
+    await page.getByRole('button', { name: 'Yedek dosyası seç' }).press('Enter');
+    await (await chooser).setFiles({ name: 'yedek.json', mimeType: 'application/json', buffer: Buffer.from(encodeBackup(createDefaultState())) });
+    await page.locator('.restore-confirm').getByRole('button', { name: 'Vazgeç' }).press('Enter');
+    await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLElement | null)?.innerText.trim())).toBe('Yedek dosyası seç');
+    await context.close();
+  });
 });

@@ -11,6 +11,7 @@ import { isDesktopShell, type StateStore } from '../state/stores';
 import type { AppState, PickedBackupFile } from '../state/types';
 import { FormError } from './drawer';
 import { failureText } from './failureText';
+import { useFocusReturn } from './focusReturn';
 
 export type RecoveryStore = Pick<StateStore, 'rawStoredText' | 'importJson' | 'save'>;
 
@@ -31,6 +32,35 @@ interface Pending {
 function contents({ cards, dealerDebts, receivables, holidays }: AppState): string {
   const count = (list: unknown) => (Array.isArray(list) ? list.length : 0);
   return `${count(cards)} kart, ${count(dealerDebts)} bayi borcu, ${count(receivables)} pazaryeri alacağı, ${count(holidays)} tatil günü`;
+}
+
+interface ConfirmProps {
+  pending: Pending;
+  busy: boolean;
+  cancel: () => void;
+  restore: () => void;
+}
+
+function RecoveryConfirm({ pending, busy, cancel, restore }: ConfirmProps) {
+  useFocusReturn();
+  return (
+    <div className="inline-confirm restore-confirm" role="alert">
+      <p>
+        <strong>Kayıtlı verilerin yerine bu yedek yüklenecek.</strong>
+        <span>
+          <b>{pending.name}</b>: {contents(pending.state)}.
+        </span>
+      </p>
+      <div>
+        <button type="button" className="secondary-button" onClick={cancel}>
+          Vazgeç
+        </button>
+        <button type="button" className="danger-button" onClick={restore} disabled={busy}>
+          Geri yüklemeyi onayla
+        </button>
+      </div>
+    </div>
+  );
 }
 
 export function LoadRecovery({ store, recover }: RecoveryProps) {
@@ -112,24 +142,7 @@ export function LoadRecovery({ store, recover }: RecoveryProps) {
         </>
       )}
       <FormError text={error} />
-      {pending && (
-        <div className="inline-confirm restore-confirm" role="alert">
-          <p>
-            <strong>Kayıtlı verilerin yerine bu yedek yüklenecek.</strong>
-            <span>
-              <b>{pending.name}</b>: {contents(pending.state)}.
-            </span>
-          </p>
-          <div>
-            <button type="button" className="secondary-button" onClick={() => setPending(undefined)}>
-              Vazgeç
-            </button>
-            <button type="button" className="danger-button" onClick={() => restore(pending)} disabled={busy}>
-              Geri yüklemeyi onayla
-            </button>
-          </div>
-        </div>
-      )}
+      {pending && <RecoveryConfirm pending={pending} busy={busy} cancel={() => setPending(undefined)} restore={() => restore(pending)} />}
     </div>
   );
 }
