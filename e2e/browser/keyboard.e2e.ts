@@ -156,6 +156,28 @@ describe('the order import for the keyboard', () => {
     await press('Tahmini tahsilatları aktar');
     await expect.poll(() => focusPlace(page)).toEqual({ name: 'Pazaryerlerine dön', layer: 'drawer' });
   });
+
+  it("says which channel each rule's controls belong to, since every row's controls carry the same names", async () => {
+    const { page } = session;
+    await page.getByRole('navigation', { name: 'Ana menü' }).getByRole('button', { name: 'Pazaryerleri' }).click();
+    await page.getByRole('button', { name: "Excel'den aktar" }).click();
+    const type = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
+    await page.locator('.import-drawer input[type="file"]').setInputFiles({ name: 'Sipariş Listesi.xlsx', mimeType: type, buffer: orderList() });
+    await page.locator('.import-configure').waitFor();
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = (await cdp.send('Accessibility.getFullAXTree')) as {
+      nodes: Array<{ ignored: boolean; role?: { value: string }; name?: { value: string }; description?: { value: string } }>;
+    };
+    await cdp.detach();
+    const controls = nodes
+      .filter((node) => !node.ignored && ['combobox', 'spinbutton'].includes(node.role?.value ?? ''))
+      .map((node) => `${node.name?.value}: ${node.description?.value ?? ''}`);
+    expect(controls).toEqual(
+      ['Trendyol', 'Kuzey Pazar'].flatMap((channel) =>
+        ['Sistemdeki pazaryeri', 'Başlangıç tarihi', 'Bekleme süresi gün', 'Ödeme günü'].map((name) => `${name}: ${channel}`),
+      ),
+    );
+  });
 });
 
 describe('the settings page\'s inline forms for the keyboard', () => {

@@ -1,3 +1,4 @@
+import { useId } from 'react';
 import { WEEKDAY_NAMES } from '../engine';
 import { storedFieldText } from '../shell/drawer';
 import type { Marketplace } from '../state/types';
@@ -21,18 +22,21 @@ export function MappingRow({ channel, rule, marketplaces, missingDays, chooseMar
   // the ordinary rules: "i" gives "I" here, not "İ".
   const [first = ''] = channel.rawText;
   const initial = first.toUpperCase();
+  // Every row's controls carry the same names: each one is described by its channel, so that a
+  // screen reader tells which channel's rule it sets.
+  const channelId = useId();
   return (
     <li className="mapping-row">
       <div className="mapping-channel">
         <i aria-hidden="true">{initial}</i>
         <div>
-          <strong>{channel.rawText}</strong>
+          <strong id={channelId}>{channel.rawText}</strong>
           <small>{channel.orderCount} sipariş</small>
         </div>
       </div>
       <label>
         <span>Sistemdeki pazaryeri</span>
-        <select value={rule.marketplaceId} onChange={(event) => chooseMarketplace(event.target.value)}>
+        <select aria-describedby={channelId} value={rule.marketplaceId} onChange={(event) => chooseMarketplace(event.target.value)}>
           <option value={newMarketplaceValue(channel.key)}>Yeni oluştur: {channel.rawText}</option>
           {marketplaces.map((marketplace) => (
             <option key={marketplace.id} value={marketplace.id}>
@@ -43,7 +47,7 @@ export function MappingRow({ channel, rule, marketplaces, missingDays, chooseMar
       </label>
       <label>
         <span>Başlangıç tarihi</span>
-        <select value={rule.baseDateField} onChange={(event) => change({ baseDateField: event.target.value as BaseDateField })}>
+        <select aria-describedby={channelId} value={rule.baseDateField} onChange={(event) => change({ baseDateField: event.target.value as BaseDateField })}>
           {BASE_DATE_LABELS.map(([field, label]) => (
             <option key={field} value={field}>
               {label}
@@ -55,19 +59,19 @@ export function MappingRow({ channel, rule, marketplaces, missingDays, chooseMar
       {rule.baseDateField === 'manual' && (
         <label>
           <span>Manuel başlangıç</span>
-          <input type="date" value={rule.manualDate ?? ''} onChange={(event) => change({ manualDate: event.target.value })} />
+          <input type="date" aria-describedby={channelId} value={rule.manualDate ?? ''} onChange={(event) => change({ manualDate: event.target.value })} />
         </label>
       )}
       <label>
         <span>Bekleme süresi</span>
         <div className="number-field">
-          <input type="number" min={0} value={rule.waitingDays} onChange={(event) => setWaitingDays(event.target.value)} />
+          <input type="number" min={0} aria-describedby={channelId} value={rule.waitingDays} onChange={(event) => setWaitingDays(event.target.value)} />
           <small>gün</small>
         </div>
       </label>
       <label>
         <span>Ödeme günü</span>
-        <select value={rule.paymentWeekday} onChange={(event) => change({ paymentWeekday: Number(event.target.value) })}>
+        <select aria-describedby={channelId} value={rule.paymentWeekday} onChange={(event) => change({ paymentWeekday: Number(event.target.value) })}>
           {WEEKDAY_NAMES.map((name, weekday) => (
             <option key={name} value={weekday}>
               {name}
