@@ -224,6 +224,29 @@ describe('readOrderWorkbook', () => {
     expect(orders[19_999]).toMatchObject({ externalRef: 'R-1', marketplaceKey: 'n11', amountMinor: 1_999_900, sourceRow: 20_001 });
   });
 
+  // Cells that the repair's scan of start tags does not see, though the XML
+  // places them: a cell without a reference follows the one before it, and a
+  // reference may be written in single quotes.
+  const noReferences = (rows: RowSpec[]) => rows.map((row) => row.map((cell) => cell && { ...cell, ref: false }));
+  const orderRows: RowSpec[] = [
+    HEADER.slice(0, 3),
+    [{ v: 'R-2', t: 'str' }, { v: 'N11', t: 'str' }, { v: 2 }],
+    [{ v: 'R-3', t: 'str' }, { v: 'N11', t: 'str' }, { v: 3 }],
+  ];
+  it.each<[string, Partial<WorkbookSpec['sheets'][number]>]>([
+    ['cells without references under a dimension that covers them', { rows: noReferences(orderRows), dimension: 'A1:C3' }],
+    ['cells without references under a dimension of A1', { rows: noReferences(orderRows), dimension: 'A1' }],
+    ['a header with references over rows of cells without them', { rows: [orderRows[0], ...noReferences(orderRows.slice(1))], dimension: 'A1:C3' }],
+    ['references in single quotes under a dimension of A1', { xml: `<worksheet><dimension ref="A1"/><sheetData>${rowsXml(orderRows).replace(/ r="([A-Z]+[0-9]+)"/g, " r='$1'")}</sheetData></worksheet>` }],
+  ])('reads every order of a sheet with %s', async (_, sheetSpec) => {
+    const { orders, issues } = await read({ sheets: [sheet([], sheetSpec)] });
+    expect(orders.map((o) => [o.externalRef, o.amountMinor, o.sourceRow])).toEqual([
+      ['R-2', 200, 2],
+      ['R-3', 300, 3],
+    ]);
+    expect(issues).toEqual([]);
+  });
+
   it('drops the cells past a dimension that the repair leaves alone', async () => {
     const { orders } = await read({
       sheets: [sheet([], {

@@ -82,7 +82,7 @@ export class GridBuilder {
   private dimensionEnd: CellPosition | typeof REPAIRED | undefined;
   /**
    * Set while the parser reads the dimension element that the repair put in
-   * place: its range is the repair's, known only once the whole text is in.
+   * place: that element stands for the range of every cell, so it cuts none.
    */
   readingRepairedDimension = false;
   private rowNumber = 0;
@@ -251,12 +251,15 @@ export class GridBuilder {
   }
 
   /**
-   * The grid from A1 to the dimension's end (or the last cell, without one),
-   * then without the empty rows at the bottom and the empty columns at the right.
-   * `repairedEnd` is the range of the repaired dimension element, if the repair put one in.
+   * The grid from A1 to the dimension's end (or the last cell, without one or
+   * with the repaired one), then without the empty rows at the bottom and the
+   * empty columns at the right. The repair's own range is not used: it counts
+   * only the references it finds in cell start tags, while the grid also
+   * holds the cells the parser places without one (a cell without a
+   * reference, or one written in single quotes), which it would cut off.
    */
-  finish(repairedEnd?: CellPosition): SheetGrid {
-    const end = this.dimensionEnd === REPAIRED ? repairedEnd : this.dimensionEnd;
+  finish(): SheetGrid {
+    const end = this.dimensionEnd === REPAIRED ? undefined : this.dimensionEnd;
     const lastRow = end?.row ?? Infinity;
     const lastColumn = end?.column ?? Infinity;
     let height = 0;

@@ -18,8 +18,8 @@ import {
 } from './workbookParts';
 import { readFailure, xmlPieceParser, type XmlPieceParser } from './xmlParts';
 
-// What the parser reads in place of the dimension element the repair puts in;
-// the builder takes the repair's range for it, known once the whole text is in.
+// What the parser reads in place of the dimension element the repair puts in:
+// the builder takes it for the range of every cell it holds.
 const REPAIRED_DIMENSION = '<dimension/>';
 
 /** The texts of a few whole parts, for the readers of the small parts. */
@@ -106,12 +106,12 @@ export async function readFirstSheet(archive: WorkbookArchive): Promise<SheetGri
   for (const work of waiting) parse.run(work);
   waiting = undefined;
 
-  const { end, cellOutside } = await reading;
+  const { cellOutside } = await reading;
   if (cellOutside) throw new Error(CELL_OUTSIDE_SHEET_MESSAGE);
   // The shared strings and styles were read before the sheet, as far as what fails first goes.
   const strings = await sharedStrings;
   parse.run(() => parser.close());
   builder?.useSharedStrings(strings);
   parse.rethrow();
-  return builder!.finish(end);
+  return builder!.finish();
 }
