@@ -238,6 +238,8 @@ describe('readOrderWorkbook', () => {
     ['cells without references under a dimension of A1', { rows: noReferences(orderRows), dimension: 'A1' }],
     ['a header with references over rows of cells without them', { rows: [orderRows[0], ...noReferences(orderRows.slice(1))], dimension: 'A1:C3' }],
     ['references in single quotes under a dimension of A1', { xml: `<worksheet><dimension ref="A1"/><sheetData>${rowsXml(orderRows).replace(/ r="([A-Z]+[0-9]+)"/g, " r='$1'")}</sheetData></worksheet>` }],
+    ['a dimension of A1 that is not self-closing', { xml: `<worksheet><dimension ref="A1"></dimension><sheetData>${rowsXml(orderRows)}</sheetData></worksheet>` }],
+    ['a prefixed dimension of A1', { xml: `<x:worksheet xmlns:x="urn:x"><x:dimension ref="A1"/><x:sheetData>${rowsXml(orderRows).replace(/<(\/?)(row|c|v)\b/g, '<$1x:$2')}</x:sheetData></x:worksheet>` }],
   ])('reads every order of a sheet with %s', async (_, sheetSpec) => {
     const { orders, issues } = await read({ sheets: [sheet([], sheetSpec)] });
     expect(orders.map((o) => [o.externalRef, o.amountMinor, o.sourceRow])).toEqual([
@@ -247,7 +249,7 @@ describe('readOrderWorkbook', () => {
     expect(issues).toEqual([]);
   });
 
-  it('drops the cells past a dimension that the repair leaves alone', async () => {
+  it('reads the cells past a stale dimension that the repair leaves alone, columns and rows', async () => {
     const { orders } = await read({
       sheets: [sheet([], {
         xml: '<worksheet><dimension ref="A1:C2"></dimension><sheetData>'
@@ -256,7 +258,10 @@ describe('readOrderWorkbook', () => {
           + '<row r="3"><c r="A3"><v>2</v></c><c r="B3" t="str"><v>N11</v></c><c r="C3"><v>3</v></c></row></sheetData></worksheet>',
       })],
     });
-    expect(orders).toEqual([{ externalRef: '1', rawMarketplace: 'N11', marketplaceKey: 'n11', amountMinor: 300, sourceRow: 2 }]);
+    expect(orders).toEqual([
+      { externalRef: '1', rawMarketplace: 'N11', marketplaceKey: 'n11', amountMinor: 300, orderDate: '2026-07-06', sourceRow: 2 },
+      { externalRef: '2', rawMarketplace: 'N11', marketplaceKey: 'n11', amountMinor: 300, sourceRow: 3 },
+    ]);
   });
 });
 

@@ -62,8 +62,6 @@ function checkInsideSheet({ row, column }: CellPosition, message: string): void 
   if (row > LAST_ROW || column > LAST_COLUMN) throw new Error(message);
 }
 
-const REPAIRED = 'repaired';
-
 /** A date-and-time written without a zone is the sheet's wall-clock time: read as UTC, its day is the day written, wherever the reader is. */
 const ZONELESS_DATE_TIME = /^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:.]+$/;
 const asUtc = (text: string) => (ZONELESS_DATE_TIME.test(text) ? `${text}Z` : text);
@@ -79,12 +77,6 @@ export class GridBuilder {
   // Where the shared-string cells lie, as row and column indexes in turn: the
   // texts go in there, without a walk along rows that may be XFD wide.
   private readonly sharedCellPlaces: number[] = [];
-  private dimensionEnd: CellPosition | typeof REPAIRED | undefined;
-  /**
-   * Set while the parser reads the dimension element that the repair put in
-   * place: that element stands for the range of every cell, so it cuts none.
-   */
-  readingRepairedDimension = false;
   private rowNumber = 0;
   private cell: (CellPosition & { type: string; style: number; hasValue: boolean }) | undefined;
   private insideCell = false;
@@ -146,15 +138,13 @@ export class GridBuilder {
     }
   };
 
+  /**
+   * A dimension that claims more than a sheet can hold is refused. Its range
+   * cuts nothing: a stale one would drop orders the sheet really holds.
+   */
   private readDimension(ref: string | undefined): void {
-    if (this.readingRepairedDimension) {
-      this.dimensionEnd = REPAIRED;
-      return;
-    }
     const end = ref === undefined ? undefined : parseReference(ref.slice(ref.lastIndexOf(':') + 1));
-    if (end === undefined) return;
-    checkInsideSheet(end, GRID_TOO_LARGE_MESSAGE);
-    this.dimensionEnd = end;
+    if (end !== undefined) checkInsideSheet(end, GRID_TOO_LARGE_MESSAGE);
   }
 
   private openCell(attributes: Attributes): void {
@@ -251,21 +241,12 @@ export class GridBuilder {
   }
 
   /**
-   * The grid from A1 to the dimension's end (or the last cell, without one or
-   * with the repaired one), then without the empty rows at the bottom and the
-   * empty columns at the right. The repair's own range is not used: it counts
-   * only the references it finds in cell start tags, while the grid also
-   * holds the cells the parser places without one (a cell without a
-   * reference, or one written in single quotes), which it would cut off.
+   * The grid from A1 to the last cell, without the empty rows at the bottom
+   * and the empty columns at the right.
    */
   finish(): SheetGrid {
-    const end = this.dimensionEnd === REPAIRED ? undefined : this.dimensionEnd;
-    const lastRow = end?.row ?? Infinity;
-    const lastColumn = end?.column ?? Infinity;
     let height = 0;
     this.rows.forEach((row, index) => {
-      if (index >= lastRow) return;
-      if (row.length > lastColumn) row.length = lastColumn;
       while (row.length > 0 && row[row.length - 1] === undefined) row.length--;
       if (row.length > 0) height = index + 1;
     });

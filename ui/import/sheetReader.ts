@@ -18,10 +18,6 @@ import {
 } from './workbookParts';
 import { readFailure, xmlPieceParser, type XmlPieceParser } from './xmlParts';
 
-// What the parser reads in place of the dimension element the repair puts in:
-// the builder takes it for the range of every cell it holds.
-const REPAIRED_DIMENSION = '<dimension/>';
-
 /** The texts of a few whole parts, for the readers of the small parts. */
 async function partTexts(archive: WorkbookArchive, names: readonly string[]): Promise<PartText> {
   const texts = new Map(await Promise.all(names.map(async (name) => [name, await archive.text(name)] as const)));
@@ -85,12 +81,8 @@ export async function readFirstSheet(archive: WorkbookArchive): Promise<SheetGri
   const whenReady = (work: () => void) => (waiting ? waiting.push(work) : parse.run(work));
   const reading = archive.readSheetText(firstSheetPart, {
     text: (text) => whenReady(() => parser.write(text)),
-    dimension: () =>
-      whenReady(() => {
-        builder!.readingRepairedDimension = true;
-        parser.write(REPAIRED_DIMENSION);
-        builder!.readingRepairedDimension = false;
-      }),
+    // The grid is the range of its cells, whatever the dimension says.
+    dimension: () => {},
   });
   let builder: GridBuilder | undefined;
   let parser!: XmlPieceParser;
