@@ -236,3 +236,25 @@ describe('the toast for a screen reader', () => {
     expect(await page.locator('.toast').getByRole('button', { name: 'Geri al' }).count()).toBe(1);
   });
 });
+
+describe('quick completion for a screen reader', () => {
+  it('tells which item each "Ödendi" or "Tahsil edildi" button completes, since each pays off its whole item at one press', async () => {
+    const cdp = await session.page.context().newCDPSession(session.page);
+    const { nodes } = (await cdp.send('Accessibility.getFullAXTree')) as {
+      nodes: Array<{ ignored: boolean; role?: { value: string }; name?: { value: string }; description?: { value: string } }>;
+    };
+    await cdp.detach();
+    const buttons = nodes
+      .filter((node) => !node.ignored && node.role?.value === 'button' && ['Ödendi', 'Tahsil edildi'].includes(node.name?.value ?? ''))
+      .map((node) => `${node.name?.value}: ${node.description?.value ?? ''}`);
+    const { urgent, rows } = await session.page.evaluate(() => ({
+      urgent: document.querySelectorAll('.urgent-row .small-action').length,
+      rows: document.querySelectorAll('.row-action').length,
+    }));
+    expect(buttons).toHaveLength(urgent + rows);
+    // Among the demo's items, two debts of one dealer: each button reads apart from every other in its list.
+    expect(new Set(buttons.slice(0, urgent)).size).toBe(urgent);
+    expect(new Set(buttons.slice(urgent)).size).toBe(rows);
+    expect(buttons).toContain('Ödendi: Nova Lojistik İthal navlun ödemesi −$100,00');
+  });
+});

@@ -1,5 +1,5 @@
 import { Building2, Check, CreditCard, Store } from 'lucide-react';
-import { memo } from 'react';
+import { memo, useId } from 'react';
 import { relativeDayLabel, type Transaction, type TransactionKind } from '../engine';
 import type { IsoDay } from '../state/types';
 import { dayText, moneyText, NO_FIGURE } from './figureText';
@@ -28,6 +28,8 @@ const TransactionRow = memo(function TransactionRow({
 }: { row: Transaction } & Omit<TransactionTableProps, 'transactions'>) {
   const incoming = row.direction === 'in';
   const amount = moneyText(row.amountMinor, row.currency);
+  // The action reads the same on every row and pays the whole item off: it is described by what it completes.
+  const id = useId();
   return (
     <tr>
       <td>
@@ -39,7 +41,7 @@ const TransactionRow = memo(function TransactionRow({
           <span className={`type-icon type-icon--${row.kind}`}>
             <KindIcon kind={row.kind} />
           </span>
-          <div>
+          <div id={`${id}-item`}>
             <strong>{row.name}</strong>
             <span>{row.detail}</span>
           </div>
@@ -53,14 +55,14 @@ const TransactionRow = memo(function TransactionRow({
         <StatusBadge status={row.status} />
       </td>
       <td className="numeric">
-        <strong className={incoming ? 'income-text' : undefined}>
+        <strong className={incoming ? 'income-text' : undefined} id={`${id}-amount`}>
           {/* An amount that cannot be read has no direction to show either. */}
           {amount === NO_FIGURE ? amount : (incoming ? '+' : '−') + amount}
         </strong>
       </td>
       <td>
         {markComplete && row.status !== 'completed' && (
-          <button type="button" className="row-action" onClick={singleClick(() => markComplete(row))}>
+          <button type="button" className="row-action" aria-describedby={`${id}-item ${id}-amount`} onClick={singleClick(() => markComplete(row))}>
             {incoming ? 'Tahsil edildi' : 'Ödendi'}
           </button>
         )}
