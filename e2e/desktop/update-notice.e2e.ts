@@ -116,8 +116,13 @@ describe('the update banner', () => {
           notes: banner.querySelector('.update-notice__copy span').textContent,
           markup: banner.querySelectorAll('.update-notice__copy b').length,
           dot: !!document.querySelector('.notification-button i'),
+          // A screen reader announces what comes into a live region it knows already, not one
+          // that arrives holding its text: the banner comes inside one that was there before it.
+          inLiveRegion: !!banner.parentElement.closest('[aria-live]'),
         };`);
-      expect(banner).toEqual({ role: 'status', label: 'Yeni sürüm hazır', title: 'Pelvar 0.1.2 hazır', notes, markup: 0, dot: true });
+      expect(banner).toEqual({
+        role: 'status', label: 'Yeni sürüm hazır', title: 'Pelvar 0.1.2 hazır', notes, markup: 0, dot: true, inLiveRegion: true,
+      });
 
       await host.run(`document.querySelector('.update-notice__action').click();`);
       await expect.poll(() => existsSync(log) && readFileSync(log, 'utf8')).toBe(`${DOWNLOAD}\n`);
@@ -143,6 +148,8 @@ describe('the update banner', () => {
       await host.run(`for (let frame = 0; frame < 2; frame++) await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));`);
       expect(await pageHas(host, '.update-notice')).toBe(false);
       expect(await pageHas(host, '.notification-button i')).toBe(false);
+      // The banner's live region waits in place, empty, for a banner to come.
+      expect(await pageHas(host, '.workspace > [aria-live]:empty')).toBe(true);
     });
   });
 });

@@ -19,6 +19,7 @@ import { DealersPage } from '../pages/dealers/DealersPage';
 import { MarketplacesPage } from '../pages/marketplaces/MarketplacesPage';
 import { DashboardPage, type DashboardProps } from './dashboard/DashboardPage';
 import { ErrorBoundary, RenderFailure } from './ErrorBoundary';
+import { LiveRegion } from './LiveRegion';
 import type { RecoveryStore } from './LoadRecovery';
 import { LoadError, LoadingScreen } from './LoadScreens';
 import type { ManageTarget } from './manageTarget';
@@ -26,7 +27,7 @@ import { ModalLayerContext, useLayerHost } from './modalLayer';
 import { pageTitle, type PageId } from './navigation';
 import { PageSlot, usePageVisits } from './pageVisits';
 import { Sidebar } from './Sidebar';
-import { ToastSlot } from './Toast';
+import { Toast } from './Toast';
 import { TopBar } from './TopBar';
 import type { ToastMessage } from './updatePath';
 import { useStateRoot, type RootStore } from './useStateRoot';
@@ -127,7 +128,9 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
           openNewRecord={() => setNewRecordOpen(true)}
           hasNotice={!!root.updateInfo}
         />
-        {root.updateInfo && <UpdateNotice info={root.updateInfo} onDownload={root.openDownload} onDismiss={root.dismissUpdate} />}
+        <LiveRegion>
+          {root.updateInfo && <UpdateNotice info={root.updateInfo} onDownload={root.openDownload} onDismiss={root.dismissUpdate} />}
+        </LiveRegion>
         <main>
           {visits.map((visit, index) => (
             <PageSlot key={visit.key} visit={visit} leaving={index > 0} drawn={drawnOf(visit.key)} gone={gone}>
@@ -161,7 +164,7 @@ function Shell({ state, previousState, today, toast, undoLastChange, markComplet
         {importOpen && <OrderImportDrawer state={state} close={() => setImportOpen(false)} save={updateState} />}
         {!isOnboardingCompleted(state) && <OnboardingTour navigate={navigate} onComplete={root.completeTour} />}
       </ModalLayerContext>
-      <ToastSlot message={toast} onUndo={previousState ? undoLastChange : undefined} />
+      <LiveRegion>{toast && <Toast message={toast} onUndo={previousState ? undoLastChange : undefined} />}</LiveRegion>
     </div>
   );
 }

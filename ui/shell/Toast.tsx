@@ -21,12 +21,3 @@ export function Toast({ message, onUndo }: ToastProps) {
     </div>
   );
 }
-
-/**
- * Where the toast shows: a live region kept in the page while the shell is shown, empty between
- * toasts. A screen reader announces what comes into a region it already knows; a region that
- * arrives already holding its text, as the toast itself does, is passed over in silence.
- */
-export function ToastSlot({ message, onUndo }: { message: ToastMessage | undefined } & Pick<ToastProps, 'onUndo'>) {
-  return <div aria-live="polite">{message && <Toast message={message} onUndo={onUndo} />}</div>;
-}
