@@ -114,4 +114,33 @@ describe('the guided tour', () => {
     await expect.poll(() => page.locator('.tour-layer').count()).toBe(0);
     await expect.poll(place).toBe('page: Rehberi yeniden başlat');
   });
+
+  it('tells a screen reader each step it moves to, while the focus stays on its primary button', async () => {
+    const { page } = session;
+    const dialog = async () => {
+      const cdp = await page.context().newCDPSession(page);
+      const { nodes } = (await cdp.send('Accessibility.getFullAXTree')) as {
+        nodes: Array<{ ignored: boolean; role?: { value: string }; name?: { value: string }; description?: { value: string } }>;
+      };
+      await cdp.detach();
+      const node = nodes.find((candidate) => !candidate.ignored && candidate.role?.value === 'dialog');
+      return { name: node?.name?.value, description: node?.description?.value };
+    };
+    // The step's words change under the focused button: they are read out as they change.
+    const spoken = () =>
+      page.evaluate(() => ['#tour-title', '.tour-description'].map((selector) => !!document.querySelector(selector)?.closest('[aria-live]')));
+
+    expect(await dialog()).toEqual({
+      name: 'Finans takibiniz artık tek yerde',
+      description: "Örnek verilerle uygulamanın ödeme ve tahsilat mantığını birkaç kısa adımda tanıyın. Bu verileri daha sonra Ayarlar'dan silebilirsiniz.",
+    });
+    expect(await spoken()).toEqual([true, true]);
+    await page.keyboard.press('Enter');
+    await expect.poll(dialog).toEqual({
+      name: 'Önce finansal tabloyu görün',
+      description: 'Beklenen para girişleri, yaklaşan ödemeler ve geciken işlemler burada tek bir nakit görünümünde birleşir.',
+    });
+    expect(await spoken()).toEqual([true, true]);
+    expect(await page.evaluate(() => document.activeElement?.textContent)).toBe('Devam et');
+  });
 });

@@ -69,7 +69,7 @@ export function OnboardingTour({ navigate, onComplete }: TourProps) {
 
   const frame = box && spotlightFrame(box, window.innerWidth, window.innerHeight);
   return (
-    <div className="tour-layer" role="dialog" aria-modal="true" aria-labelledby="tour-title">
+    <div className="tour-layer" role="dialog" aria-modal="true" aria-labelledby="tour-title" aria-describedby="tour-description">
       {frame ? (
         <div className="tour-spotlight" aria-hidden="true" style={frame} />
       ) : (
@@ -82,8 +82,13 @@ export function OnboardingTour({ navigate, onComplete }: TourProps) {
             <X size={18} />
           </button>
         </div>
-        <h2 id="tour-title">{step.title}</h2>
-        <p className="tour-description">{step.description}</p>
+        {/* A step changes under the focused primary button: its words are read out as they change. */}
+        <h2 id="tour-title" aria-live="polite">
+          {step.title}
+        </h2>
+        <p id="tour-description" className="tour-description" aria-live="polite">
+          {step.description}
+        </p>
         <div
           className="tour-progress"
           role="progressbar"
