@@ -202,6 +202,21 @@ describe('the settings page\'s inline forms for the keyboard', () => {
   });
 });
 
+describe('the holiday form for the keyboard', () => {
+  it.each([
+    ['adding', 'Kapalı gün ekle', ''],
+    ['changing a listed day, whose form opens above the list', 'Cumhuriyet Bayramı kaydını düzenle', '2026-10-29'],
+  ])('%s: the focus moves into the form, onto its day', async (_, opener, day) => {
+    const { page } = session;
+    await page.locator('.sidebar').getByRole('button', { name: 'Ayarlar' }).click();
+    await page.getByRole('button', { name: opener, exact: true }).press('Enter');
+    const form = page.locator('.holiday-form');
+    await form.waitFor();
+    await expect.poll(() => form.locator('input[type="date"]').evaluate((input) => input === document.activeElement)).toBe(true);
+    expect(await form.locator('input[type="date"]').inputValue()).toBe(day);
+  });
+});
+
 describe('the chosen period, filter and page for a screen reader', () => {
   it.each([
     ['the period', '.period-control', 'Bu ay', ['30 gün'], ['Bu ay']],

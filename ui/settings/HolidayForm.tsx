@@ -1,3 +1,4 @@
+import { useEffect, useRef } from 'react';
 import { Field, FormError } from '../shell/drawer';
 import { useFocusReturn } from '../shell/focusReturn';
 import type { HolidayKind } from '../state/types';
@@ -23,6 +24,10 @@ interface FormProps {
 
 export function HolidayForm({ draft, change, submit, cancel }: FormProps) {
   useFocusReturn();
+  // The form opens above the list: a day's edit button is far below it in the tab order, so the
+  // focus moves onto the form's day each time it opens or turns to another holiday.
+  const day = useRef<HTMLInputElement>(null);
+  useEffect(() => day.current?.focus(), [draft.id]);
   return (
     <form
       className="holiday-form"
@@ -33,7 +38,7 @@ export function HolidayForm({ draft, change, submit, cancel }: FormProps) {
     >
       <div className="form-grid form-grid--two">
         <Field caption="Tarih">
-          <input type="date" required value={draft.date} onChange={(event) => change({ date: event.target.value })} />
+          <input ref={day} type="date" required value={draft.date} onChange={(event) => change({ date: event.target.value })} />
         </Field>
         <Field caption="Tür">
           <select value={draft.kind} onChange={(event) => change({ kind: event.target.value as HolidayKind })}>
