@@ -7,7 +7,7 @@ import { describe, expect, it } from 'vitest';
 import { encodeBackup } from '../../ui/state/backup';
 import { createDefaultState } from '../../ui/state/defaultState';
 import { orderList } from '../orderList';
-import { openDashboard, withSessionPerTest } from './harness';
+import { openDashboard, refuseSaving, withSessionPerTest } from './harness';
 
 const session = withSessionPerTest(openDashboard);
 
@@ -126,6 +126,20 @@ describe('the drawers for the keyboard', () => {
     await drawer.waitFor({ state: 'detached' });
     await expect.poll(() => focusPlace(page)).toEqual({ name: opener, layer: 'page' });
     expect(await exposedButtons(page)).toContain('Yeni kayıt');
+  });
+});
+
+describe('a refused save for the keyboard', () => {
+  it('keeps the focus in the drawer when Enter in a field submitted the form and its fields lock, on the button that saves again', async () => {
+    const { page } = session;
+    await page.getByRole('button', { name: 'Yeni kayıt' }).press('Enter');
+    const drawer = page.getByRole('complementary', { name: 'Yeni finans kaydı' });
+    await drawer.getByLabel('Borç tutarı').fill('100');
+    await drawer.getByLabel('Açıklama').fill('Fatura');
+    await refuseSaving(page);
+    await drawer.getByLabel('Açıklama').press('Enter');
+    await drawer.locator('.form-error').waitFor();
+    await expect.poll(() => focusPlace(page)).toEqual({ name: 'Borcu ekle', layer: 'drawer' });
   });
 });
 

@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react';
+import { useEffect, useRef, type ReactNode } from 'react';
 
 interface DrawerActionsProps {
   close: () => void;
@@ -17,10 +17,21 @@ export function DrawerActions({ close, children }: DrawerActionsProps) {
   );
 }
 
-/** A form's fields, which take no edits while `locked`. */
+/**
+ * A form's fields, which take no edits while `locked`. A field that held the focus (Enter in it
+ * submitted the form) drops it as it locks: the focus goes onto the form's submit button, whose
+ * next press saves the same change again.
+ */
 export function DrawerFields({ locked, children }: { locked: boolean; children: ReactNode }) {
+  const fields = useRef<HTMLFieldSetElement>(null);
+  useEffect(() => {
+    const active = document.activeElement;
+    // A disabled field may still be the active element until the browser next lets go of it.
+    const dropped = !active || active === document.body || fields.current?.contains(active);
+    if (locked && dropped) fields.current?.form?.querySelector<HTMLElement>('button[type="submit"]')?.focus();
+  }, [locked]);
   return (
-    <fieldset className="drawer-fields" disabled={locked}>
+    <fieldset ref={fields} className="drawer-fields" disabled={locked}>
       {children}
     </fieldset>
   );
