@@ -4,7 +4,7 @@
 // confirmed what it holds, stored over it. Declining or failing at any step
 // replaces nothing, so the unreadable data is never lost without a copy.
 
-import { useRef, useState, type ChangeEvent } from 'react';
+import { useRef, useState, type ChangeEvent, type RefObject } from 'react';
 import { openBackupFile, readPickedFile, safetyCopyFileName, saveBackupFile } from '../state/backupFiles';
 import { todayIso } from '../state/days';
 import { isDesktopShell, type StateStore } from '../state/stores';
@@ -39,10 +39,12 @@ interface ConfirmProps {
   busy: boolean;
   cancel: () => void;
   restore: () => void;
+  /** The file button, off while the chosen file was read: the focus goes back there. */
+  fileButton: RefObject<HTMLButtonElement | null>;
 }
 
-function RecoveryConfirm({ pending, busy, cancel, restore }: ConfirmProps) {
-  useFocusReturn();
+function RecoveryConfirm({ pending, busy, cancel, restore, fileButton }: ConfirmProps) {
+  useFocusReturn(fileButton);
   return (
     <div className="inline-confirm restore-confirm" role="alert">
       <p>
@@ -69,6 +71,7 @@ export function LoadRecovery({ store, recover }: RecoveryProps) {
   const [error, setError] = useState('');
   const [busy, setBusy] = useState(false);
   const chooser = useRef<HTMLInputElement>(null);
+  const fileButton = useRef<HTMLButtonElement>(null);
 
   /** Runs one step at a time; its failure is shown and changes nothing. */
   async function step(work: () => Promise<void>, fallback: string) {
@@ -135,14 +138,22 @@ export function LoadRecovery({ store, recover }: RecoveryProps) {
       ) : (
         <>
           <p>Kayıtlı verilerin kopyası kaydedildi. Şimdi geri yüklenecek yedek dosyasını seçin.</p>
-          <button type="button" className="primary-button" onClick={pickBackup} disabled={busy}>
+          <button ref={fileButton} type="button" className="primary-button" onClick={pickBackup} disabled={busy}>
             Yedek dosyası seç
           </button>
           <input ref={chooser} type="file" accept="application/json,.json" hidden onChange={onChosen} />
         </>
       )}
       <FormError text={error} />
-      {pending && <RecoveryConfirm pending={pending} busy={busy} cancel={() => setPending(undefined)} restore={() => restore(pending)} />}
+      {pending && (
+        <RecoveryConfirm
+          pending={pending}
+          busy={busy}
+          cancel={() => setPending(undefined)}
+          restore={() => restore(pending)}
+          fileButton={fileButton}
+        />
+      )}
     </div>
   );
 }

@@ -3,7 +3,7 @@
 // goes with it and the browser drops the focus to the top of the document.
 // Handing the focus back to the button lets a keyboard user carry on there.
 
-import { useEffect, useState } from 'react';
+import { useEffect, useState, type RefObject } from 'react';
 
 /** Focuses `opener` again, unless it has gone with the change (a deleted record's button) or something else has the focus. */
 export function returnFocus(opener: Element | null): void {
@@ -17,8 +17,11 @@ export function useOpener(): Element | null {
   return opener;
 }
 
-/** For a part shown in the page's own flow: hands the focus back to its opener when it goes. */
-export function useFocusReturn(): void {
+/**
+ * For a part shown in the page's own flow: hands the focus back to its opener when it goes, or to
+ * `to` when given: the button that opened it may have been off (and so lost the focus) by then.
+ */
+export function useFocusReturn(to?: RefObject<HTMLElement | null>): void {
   const opener = useOpener();
-  useEffect(() => () => returnFocus(opener), [opener]);
+  useEffect(() => () => returnFocus(to ? to.current : opener), [opener, to]);
 }
