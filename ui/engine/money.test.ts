@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Currency } from '../state/types';
-import { WEEKDAY_NAMES, formatMoney, fxDifference, parseMoneyInput, toTryMinor } from './money';
+import { WEEKDAY_NAMES, averageMinor, formatMoney, fxDifference, parseMoneyInput, toTryMinor } from './money';
 
 const RATES = { USD: 4145, EUR: 4820 };
 
@@ -29,6 +29,23 @@ describe('formatMoney', () => {
         expect(formatMoney(amount, currency)).toBe(locale.format(amount / 100));
       }
     }
+  });
+});
+
+const MAX = Number.MAX_SAFE_INTEGER;
+
+describe('averageMinor', () => {
+  it.each([
+    [[], 0],
+    [[1, 2], 2],
+    [[-3, 0], -1],
+    [[-2, -1], -1],
+    // The running total passes 2^53 and comes back: the mean is still exact.
+    [[MAX, 1, -MAX], 0],
+    [[MAX, MAX, 1], 6004799503160661],
+    [[MAX, MAX - 1], MAX],
+  ])('the mean of %j is %d', (amounts, mean) => {
+    expect(averageMinor(amounts)).toBe(mean);
   });
 });
 

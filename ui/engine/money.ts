@@ -58,9 +58,12 @@ function convertAtRate(amountMinor: number, minorRate: number): number {
 }
 
 /**
- * The mean of whole amounts, rounded half up; 0 for none. Summed and divided
- * in BigInt: the total of a few of the largest amounts passes 2^53, and a
- * mean past 2^52 has no room left in a double for its half.
+ * The mean of whole amounts, rounded half up; 0 for none. Summed as numbers
+ * while the running total stays exact (a year of orders, a hundred thousand of
+ * them, takes a few milliseconds so, and many times that in BigInt), and in
+ * BigInt once it would not: the total of a few of the largest amounts passes
+ * 2^53. The division is always in BigInt, since a mean past 2^52 has no room
+ * left in a double for its half.
  */
 export function averageMinor(amounts: readonly number[]): number {
   if (amounts.length === 0) return 0;
@@ -68,8 +71,16 @@ export function averageMinor(amounts: readonly number[]): number {
     // Not whole (a damaged payload): the double result is the best there is.
     return Math.round(amounts.reduce((sum, amount) => sum + amount, 0) / amounts.length);
   }
-  const total = amounts.reduce((sum, amount) => sum + BigInt(amount), 0n);
-  return Number(divideRoundingHalfUp(total, BigInt(amounts.length)));
+  let total = 0;
+  for (const amount of amounts) {
+    total += amount;
+    if (!Number.isSafeInteger(total)) {
+      total = Number.NaN;
+      break;
+    }
+  }
+  const exactTotal = Number.isNaN(total) ? amounts.reduce((sum, amount) => sum + BigInt(amount), 0n) : BigInt(total);
+  return Number(divideRoundingHalfUp(exactTotal, BigInt(amounts.length)));
 }
 
 export function toTryMinor(amountMinor: number, currency: Currency, rates: RateTable): number {
