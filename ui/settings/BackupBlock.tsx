@@ -12,7 +12,7 @@ import { isDesktopShell } from '../state/stores';
 import type { AppState, PickedBackupFile } from '../state/types';
 import { FormError } from '../shell/drawer';
 import { failureText } from '../shell/failureText';
-import { useFocusReturn } from '../shell/focusReturn';
+import { RestoreConfirm } from '../shell/RestoreConfirm';
 import { SettingsIntro } from './SettingsIntro';
 import type { BlockProps } from './types';
 
@@ -30,28 +30,6 @@ interface PendingRestore {
    * could take the place of the one true copy: the next attempt only saves.
    */
   safetyCopied?: boolean;
-}
-
-function RestoreConfirm({ name, cancel, confirm, busy }: { name: string; cancel: () => void; confirm: () => void; busy: boolean }) {
-  useFocusReturn();
-  return (
-    <div className="inline-confirm restore-confirm" role="alert">
-      <p>
-        <strong>Mevcut verilerin üzerine yazılacak.</strong>
-        <span>
-          <b>{name}</b> doğrulandı. Devam etmeden önce mevcut veriniz için ayrıca bir güvenlik yedeği kaydetmeniz istenecek.
-        </span>
-      </p>
-      <div>
-        <button type="button" className="secondary-button" onClick={cancel}>
-          Vazgeç
-        </button>
-        <button type="button" className="danger-button" onClick={confirm} disabled={busy}>
-          Geri yüklemeyi onayla
-        </button>
-      </div>
-    </div>
-  );
 }
 
 export function BackupBlock({ state, updateState, codec }: BlockProps & { codec: BackupCodec }) {
@@ -157,7 +135,11 @@ export function BackupBlock({ state, updateState, codec }: BlockProps & { codec:
           <input ref={chooser} type="file" accept="application/json,.json" hidden onChange={onChosen} />
         </div>
         <FormError text={error} />
-        {pending && <RestoreConfirm name={pending.name} cancel={() => setPending(undefined)} confirm={confirmRestore} busy={busy} />}
+        {pending && (
+          <RestoreConfirm heading="Mevcut verilerin üzerine yazılacak." cancel={() => setPending(undefined)} confirm={confirmRestore} busy={busy}>
+            <b>{pending.name}</b> doğrulandı. Devam etmeden önce mevcut veriniz için ayrıca bir güvenlik yedeği kaydetmeniz istenecek.
+          </RestoreConfirm>
+        )}
       </div>
     </section>
   );

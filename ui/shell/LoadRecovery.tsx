@@ -4,14 +4,14 @@
 // confirmed what it holds, stored over it. Declining or failing at any step
 // replaces nothing, so the unreadable data is never lost without a copy.
 
-import { useRef, useState, type ChangeEvent, type RefObject } from 'react';
+import { useRef, useState, type ChangeEvent } from 'react';
 import { openBackupFile, readPickedFile, safetyCopyFileName, saveBackupFile } from '../state/backupFiles';
 import { todayIso } from '../state/days';
 import { isDesktopShell, type StateStore } from '../state/stores';
 import type { AppState, PickedBackupFile } from '../state/types';
 import { FormError } from './drawer';
 import { failureText } from './failureText';
-import { useFocusReturn } from './focusReturn';
+import { RestoreConfirm } from './RestoreConfirm';
 
 export type RecoveryStore = Pick<StateStore, 'rawStoredText' | 'importJson' | 'save'>;
 
@@ -32,37 +32,6 @@ interface Pending {
 function contents({ cards, dealerDebts, receivables, holidays }: AppState): string {
   const count = (list: unknown) => (Array.isArray(list) ? list.length : 0);
   return `${count(cards)} kart, ${count(dealerDebts)} bayi borcu, ${count(receivables)} pazaryeri alacağı, ${count(holidays)} tatil günü`;
-}
-
-interface ConfirmProps {
-  pending: Pending;
-  busy: boolean;
-  cancel: () => void;
-  restore: () => void;
-  /** The file button, off while the chosen file was read: the focus goes back there. */
-  fileButton: RefObject<HTMLButtonElement | null>;
-}
-
-function RecoveryConfirm({ pending, busy, cancel, restore, fileButton }: ConfirmProps) {
-  useFocusReturn(fileButton);
-  return (
-    <div className="inline-confirm restore-confirm" role="alert">
-      <p>
-        <strong>Kayıtlı verilerin yerine bu yedek yüklenecek.</strong>
-        <span>
-          <b>{pending.name}</b>: {contents(pending.state)}.
-        </span>
-      </p>
-      <div>
-        <button type="button" className="secondary-button" onClick={cancel}>
-          Vazgeç
-        </button>
-        <button type="button" className="danger-button" onClick={restore} disabled={busy}>
-          Geri yüklemeyi onayla
-        </button>
-      </div>
-    </div>
-  );
 }
 
 export function LoadRecovery({ store, recover }: RecoveryProps) {
@@ -146,13 +115,16 @@ export function LoadRecovery({ store, recover }: RecoveryProps) {
       )}
       <FormError text={error} />
       {pending && (
-        <RecoveryConfirm
-          pending={pending}
+        // The file button is off while the chosen file is read: the focus goes back there.
+        <RestoreConfirm
+          heading="Kayıtlı verilerin yerine bu yedek yüklenecek."
           busy={busy}
           cancel={() => setPending(undefined)}
-          restore={() => restore(pending)}
-          fileButton={fileButton}
-        />
+          confirm={() => restore(pending)}
+          returnTo={fileButton}
+        >
+          <b>{pending.name}</b>: {contents(pending.state)}.
+        </RestoreConfirm>
       )}
     </div>
   );
