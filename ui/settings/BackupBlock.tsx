@@ -12,7 +12,7 @@ import { isDesktopShell } from '../state/stores';
 import type { AppState, PickedBackupFile } from '../state/types';
 import { FormError } from '../shell/drawer';
 import { failureText } from '../shell/failureText';
-import { RestoreConfirm } from '../shell/RestoreConfirm';
+import { InlineConfirm } from '../shell/InlineConfirm';
 import { SettingsIntro } from './SettingsIntro';
 import type { BlockProps } from './types';
 
@@ -136,9 +136,16 @@ export function BackupBlock({ state, updateState, codec }: BlockProps & { codec:
         </div>
         <FormError text={error} />
         {pending && (
-          <RestoreConfirm heading="Mevcut verilerin üzerine yazılacak." cancel={() => setPending(undefined)} confirm={confirmRestore} busy={busy}>
+          <InlineConfirm
+            className="restore-confirm"
+            confirmLabel="Geri yüklemeyi onayla"
+            heading="Mevcut verilerin üzerine yazılacak."
+            cancel={() => setPending(undefined)}
+            confirm={confirmRestore}
+            busy={busy}
+          >
             <b>{pending.name}</b> doğrulandı. Devam etmeden önce mevcut veriniz için ayrıca bir güvenlik yedeği kaydetmeniz istenecek.
-          </RestoreConfirm>
+          </InlineConfirm>
         )}
       </div>
     </section>

@@ -6,29 +6,9 @@ import { ShieldCheck } from 'lucide-react';
 import { useState } from 'react';
 import { clearDemoData, hasDemoData, restoreDemoData } from '../state/demoData';
 import { withOnboardingCompleted } from '../state/preferences';
-import { useFocusReturn } from '../shell/focusReturn';
+import { InlineConfirm } from '../shell/InlineConfirm';
 import { SettingsIntro } from './SettingsIntro';
 import { ignoreFailure, type BlockProps } from './types';
-
-function DemoConfirm({ cancel, clear }: { cancel: () => void; clear: () => void }) {
-  useFocusReturn();
-  return (
-    <div className="inline-confirm" role="alert">
-      <p>
-        <strong>Yalnızca örnek kayıtlar silinecek.</strong>
-        <span>Kendi eklediğiniz ve Excel'den aktardığınız kayıtlar korunacak.</span>
-      </p>
-      <div>
-        <button type="button" className="secondary-button" onClick={cancel}>
-          Vazgeç
-        </button>
-        <button type="button" className="danger-button" onClick={clear}>
-          Örnek verileri sil
-        </button>
-      </div>
-    </div>
-  );
-}
 
 export function DemoBlock({ state, updateState }: BlockProps) {
   const [confirming, setConfirming] = useState(false);
@@ -70,7 +50,11 @@ export function DemoBlock({ state, updateState }: BlockProps) {
             </button>
           )}
         </div>
-        {confirming && <DemoConfirm cancel={() => setConfirming(false)} clear={clear} />}
+        {confirming && (
+          <InlineConfirm heading="Yalnızca örnek kayıtlar silinecek." confirmLabel="Örnek verileri sil" cancel={() => setConfirming(false)} confirm={clear}>
+            Kendi eklediğiniz ve Excel'den aktardığınız kayıtlar korunacak.
+          </InlineConfirm>
+        )}
       </div>
     </section>
   );

@@ -11,7 +11,7 @@ import { isDesktopShell, type StateStore } from '../state/stores';
 import type { AppState, PickedBackupFile } from '../state/types';
 import { FormError } from './drawer';
 import { failureText } from './failureText';
-import { RestoreConfirm } from './RestoreConfirm';
+import { InlineConfirm } from './InlineConfirm';
 
 export type RecoveryStore = Pick<StateStore, 'rawStoredText' | 'importJson' | 'save'>;
 
@@ -116,7 +116,9 @@ export function LoadRecovery({ store, recover }: RecoveryProps) {
       <FormError text={error} />
       {pending && (
         // The file button is off while the chosen file is read: the focus goes back there.
-        <RestoreConfirm
+        <InlineConfirm
+          className="restore-confirm"
+          confirmLabel="Geri yüklemeyi onayla"
           heading="Kayıtlı verilerin yerine bu yedek yüklenecek."
           busy={busy}
           cancel={() => setPending(undefined)}
@@ -124,7 +126,7 @@ export function LoadRecovery({ store, recover }: RecoveryProps) {
           returnTo={fileButton}
         >
           <b>{pending.name}</b>: {contents(pending.state)}.
-        </RestoreConfirm>
+        </InlineConfirm>
       )}
     </div>
   );
