@@ -78,6 +78,15 @@ describe('host process', () => {
   });
 });
 
+/** Closes the window as a terminating signal does and waits for the process to end with 0; gives how long that took. */
+async function closeCleanly(host: { terminate(): void }, exitCodeFile: string): Promise<number> {
+  const closed = Date.now();
+  host.terminate();
+  while (!existsSync(exitCodeFile) && Date.now() - closed < 40_000) await new Promise((r) => setTimeout(r, 100));
+  expect(readFileSync(exitCodeFile, 'utf8').trim()).toBe('0');
+  return Date.now() - closed;
+}
+
 describe('host process under hostile commands', () => {
   const desktop = withDesktopSessions();
 
@@ -99,11 +108,7 @@ describe('host process under hostile commands', () => {
         window.__PELVAR_BRIDGE__.invoke('plugin:sql|select', { db: 'sqlite:pelvar.db', values: [],
           query: 'WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) AS n FROM c' });
         await new Promise((resolve) => setTimeout(resolve, 500));`);
-      const closed = Date.now();
-      host.terminate();
-      while (!existsSync(exitCodeFile) && Date.now() - closed < 40_000) await new Promise((r) => setTimeout(r, 100));
-      expect(readFileSync(exitCodeFile, 'utf8').trim()).toBe('0');
-      expect(Date.now() - closed).toBeLessThan(15_000);
+      expect(await closeCleanly(host, exitCodeFile)).toBeLessThan(15_000);
     });
   }, 90_000);
 
@@ -114,12 +119,8 @@ describe('host process under hostile commands', () => {
       await host.run(`
         window.__PELVAR_BRIDGE__.invoke('plugin:dialog|save', { defaultPath: 'yedek.json', filters: [] }).catch(() => undefined);
         await new Promise((resolve) => setTimeout(resolve, 1000));`);
-      const closed = Date.now();
-      host.terminate();
-      while (!existsSync(exitCodeFile) && Date.now() - closed < 40_000) await new Promise((r) => setTimeout(r, 100));
-      expect(readFileSync(exitCodeFile, 'utf8').trim()).toBe('0');
       // The window waits for the page's requests, but not for a dialog: well before its 10-second grace.
-      expect(Date.now() - closed).toBeLessThan(8_000);
+      expect(await closeCleanly(host, exitCodeFile)).toBeLessThan(8_000);
     });
   }, 90_000);
 });
