@@ -89,3 +89,41 @@ it.each([5, { tr: 'Trendyol' }])('reads a list while a restored marketplace has 
   expect(screen.queryByRole('alert')).toBeNull();
   expect(screen.getByRole('button', { name: 'Tahmini tahsilatları aktar' })).not.toBeNull();
 });
+
+it('imports into a new marketplace, as its row shows, when the marketplace a rule named is gone before the apply', async () => {
+  // The demo data cleared, then brought back: undoing that from the toast while the drawer is open
+  // takes Trendyol away under a rule made while it was there.
+  const demo = createDefaultState();
+  const withTrendyol: AppState = {
+    ...demo,
+    marketplaces: demo.marketplaces.map((marketplace) => (marketplace.id === 'market-trendyol' ? { ...marketplace, paymentWeekday: 5 } : marketplace)),
+  };
+  const without: AppState = {
+    ...withTrendyol,
+    marketplaces: withTrendyol.marketplaces.filter((marketplace) => marketplace.id !== 'market-trendyol'),
+    receivables: withTrendyol.receivables.filter((receivable) => receivable.marketplaceId !== 'market-trendyol'),
+  };
+  const saved: AppState[] = [];
+  const save = vi.fn(async (next: AppState) => void saved.push(next));
+  const view = render(<OrderImportDrawer state={withTrendyol} close={() => undefined} save={save} />);
+  await act(async () => fireEvent.change(document.querySelector('input[type="file"]')!, { target: { files: [new File(['x'], 'liste.xlsx')] } }));
+  const choice = screen.getByLabelText('Sistemdeki pazaryeri') as HTMLSelectElement;
+  expect(choice.value).toBe('market-trendyol');
+
+  view.rerender(<OrderImportDrawer state={without} close={() => undefined} save={save} />);
+  expect(choice.selectedOptions[0].textContent).toBe('Yeni oluştur: Trendyol');
+  // The row keeps the payout rule it showed: Fridays, the gone marketplace's.
+  expect((screen.getByLabelText('Ödeme günü') as HTMLSelectElement).value).toBe('5');
+  await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Tahmini tahsilatları aktar' })));
+
+  const [next] = saved;
+  const created = next.marketplaces.filter((marketplace) => marketplace.name === 'Trendyol');
+  expect(created).toEqual([expect.objectContaining({ origin: 'excel', paymentWeekday: 5, waitingDays: 7, shiftStrategy: 'next-business-day' })]);
+  const imported = next.receivables.filter((receivable) => receivable.source === 'excel');
+  expect(imported.map((receivable) => [receivable.marketplaceId, receivable.amountMinor])).toEqual([
+    [created[0].id, 10000],
+    [created[0].id, 5000],
+  ]);
+  expect(next.importedOrders.map((order) => order.marketplaceId)).toEqual([created[0].id, created[0].id]);
+  expect(next.marketplaceAliases.map((alias) => alias.marketplaceId)).toEqual([created[0].id]);
+});

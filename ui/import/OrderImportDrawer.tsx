@@ -10,7 +10,7 @@ import { CompleteStep } from './CompleteStep';
 import { ConfigureStep } from './ConfigureStep';
 import { FileStep } from './FileStep';
 import { ImportProgress, type ImportStep } from './ImportProgress';
-import { importFigures, initialRules } from './importRules';
+import { channelsOf, importFigures, initialRules, rulesOfState } from './importRules';
 import type { ParseResult } from './orderRows';
 import { readOrderWorkbook } from './readOrderWorkbook';
 
@@ -47,6 +47,12 @@ export function OrderImportDrawer({ state, close, save }: OrderImportDrawerProps
   const latestState = useRef(state);
   latestState.current = state;
   const unsaved = useRef<UnsavedImport>(undefined);
+
+  // A rule whose marketplace went while the drawer was open becomes what its row shows. It is set
+  // here, before the step is drawn, and kept, so that a retried save still finds the rules it was made with.
+  const channels = useMemo(() => channelsOf(parsed?.orders ?? []), [parsed]);
+  const heldRules = rulesOfState(rules, channels, state);
+  if (heldRules !== rules) setRules(heldRules);
 
   const figures = useMemo(() => importFigures(parsed?.orders ?? [], rules), [parsed, rules]);
 

@@ -134,6 +134,24 @@ export function chooseMarketplace(rule: ImportMapping, value: string, channel: C
   };
 }
 
+/**
+ * The rules under the state as it is now. A marketplace a rule names can go
+ * while the drawer is open (an undo from the toast); its row then offers the
+ * channel's new marketplace, and the rule becomes that choice, keeping its
+ * payout rule, rather than send orders to a marketplace no page shows. The
+ * same map when every named marketplace is there.
+ */
+export function rulesOfState(rules: ImportRules, channels: readonly Channel[], state: AppState): ImportRules {
+  let held: Map<string, ImportMapping> | undefined;
+  for (const channel of channels) {
+    const rule = rules.get(channel.key);
+    if (!rule || rule.marketplaceId === newMarketplaceValue(channel.key)) continue;
+    if (state.marketplaces.some((marketplace) => marketplace.id === rule.marketplaceId)) continue;
+    (held ??= new Map(rules)).set(channel.key, chooseMarketplace(rule, newMarketplaceValue(channel.key), channel, state));
+  }
+  return held ?? rules;
+}
+
 /** Whole days of a typed waiting time: the fraction dropped; negative, empty or no number gives 0. */
 export function waitingDaysOf(text: string): number {
   const days = Math.trunc(Number(text));
