@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include "services/dialog/dialog_provider.hpp"
+#include "services/dialog/file_filter_pattern.hpp"
 
 namespace pelvar::services {
 namespace {
@@ -20,7 +21,7 @@ void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters
     GtkFileFilter* gtk_filter = gtk_file_filter_new();  // floating; the chooser sinks it
     gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
     for (const std::string& extension : filter.extensions) {
-      gtk_file_filter_add_pattern(gtk_filter, ("*." + extension).c_str());
+      gtk_file_filter_add_pattern(gtk_filter, extension_pattern(extension).c_str());
     }
     gtk_file_chooser_add_filter(chooser, gtk_filter);
   }
