@@ -103,6 +103,29 @@ describe('the order import', () => {
     expect(again.receivables).toHaveLength(state.receivables.length);
   });
 
+  it('takes the waiting days typed as a person types them, keystroke by keystroke', async () => {
+    await openImport();
+    const days = ruleOf('Kuzey Pazar').getByLabel('Bekleme süresi');
+    // Each text typed over the field's content, then the field left: what it shows then.
+    for (const [typed, shown] of [
+      ['-3', '0'],
+      ['7.5', '7'],
+      ['14', '14'],
+      ['', '0'],
+      ['-3', '0'],
+    ]) {
+      await days.click({ clickCount: 3 });
+      await session.page.keyboard.press('Backspace');
+      if (typed) await session.page.keyboard.type(typed);
+      await session.page.keyboard.press('Tab');
+      expect([typed, await days.inputValue()]).toEqual([typed, shown]);
+    }
+    await drawer().getByRole('button', { name: 'Tahmini tahsilatları aktar' }).click();
+    await drawer().locator('.import-complete').waitFor();
+    const kuzeyPazar = (await stored()).marketplaces.find((m: { name: string }) => m.name === 'Kuzey Pazar');
+    expect(kuzeyPazar.waitingDays).toBe(0);
+  });
+
   it('refuses a file that is not a workbook and stays on the first step', async () => {
     await session.page.getByRole('button', { name: 'Pazaryerleri' }).click();
     await session.page.getByRole('button', { name: "Excel'den aktar" }).click();

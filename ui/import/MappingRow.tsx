@@ -1,9 +1,9 @@
-import { useId } from 'react';
+import { useId, useState } from 'react';
 import { WEEKDAY_NAMES } from '../engine';
 import { storedFieldText } from '../shell/drawer';
 import type { Marketplace } from '../state/types';
 import type { BaseDateField, ImportMapping } from './applyOrderImport';
-import { BASE_DATE_LABELS, newMarketplaceValue, type Channel } from './importRules';
+import { BASE_DATE_LABELS, newMarketplaceValue, waitingDaysOf, type Channel } from './importRules';
 
 interface MappingRowProps {
   channel: Channel;
@@ -25,6 +25,11 @@ export function MappingRow({ channel, rule, marketplaces, missingDays, chooseMar
   // Every row's controls carry the same names: each one is described by its channel, so that a
   // screen reader tells which channel's rule it sets.
   const channelId = useId();
+  // The waiting days as typed, shown while they stand for the rule's number. The browser reports a
+  // number still being typed ("-" on the way to "-3") as empty, which is 0 days: writing that 0 back
+  // into the field would make the next key give "03". Leaving the field shows the number taken.
+  const [typedDays, setTypedDays] = useState<string>();
+  const daysText = typedDays !== undefined && waitingDaysOf(typedDays) === rule.waitingDays ? typedDays : rule.waitingDays;
   return (
     <li className="mapping-row">
       <div className="mapping-channel">
@@ -65,7 +70,17 @@ export function MappingRow({ channel, rule, marketplaces, missingDays, chooseMar
       <label>
         <span>Bekleme süresi</span>
         <div className="number-field">
-          <input type="number" min={0} aria-describedby={channelId} value={rule.waitingDays} onChange={(event) => setWaitingDays(event.target.value)} />
+          <input
+            type="number"
+            min={0}
+            aria-describedby={channelId}
+            value={daysText}
+            onChange={(event) => {
+              setTypedDays(event.target.value);
+              setWaitingDays(event.target.value);
+            }}
+            onBlur={() => setTypedDays(undefined)}
+          />
           <small>gün</small>
         </div>
       </label>
