@@ -11,6 +11,7 @@ import {
   SubmitButton,
   useFormValues,
   useSubmission,
+  useValuesOfChange,
   type SaveState,
 } from '../shell/drawer';
 import { todayIso } from '../state/days';
@@ -45,7 +46,8 @@ const KINDS: readonly { kind: NewRecordKind; label: string; submit: string; Sect
 export function NewRecordDrawer({ state, close, save }: NewRecordDrawerProps) {
   const [values, set] = useFormValues(() => initialNewRecordValues(state, todayIso()));
   const submission = useSubmission({ state, save, close, clearsError: true });
-  const chosen = KINDS.find((entry) => entry.kind === values.kind)!;
+  const [shown, submitting] = useValuesOfChange(values, submission.locked);
+  const chosen = KINDS.find((entry) => entry.kind === shown.kind)!;
 
   const chooseKind = (kind: NewRecordKind) => {
     set('kind')(kind);
@@ -54,6 +56,7 @@ export function NewRecordDrawer({ state, close, save }: NewRecordDrawerProps) {
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
+    submitting();
     const request = newRecordRequest(values);
     void submission.submit((shown) => createNewRecord(shown, request), newRecordTexts(request.kind));
   };
@@ -65,14 +68,14 @@ export function NewRecordDrawer({ state, close, save }: NewRecordDrawerProps) {
       </DrawerHeading>
       <form onSubmit={submit}>
         <DrawerFields locked={submission.locked}>
-          <SelectField caption="Kayıt türü" value={values.kind} onChange={(kind) => chooseKind(kind as NewRecordKind)}>
+          <SelectField caption="Kayıt türü" value={shown.kind} onChange={(kind) => chooseKind(kind as NewRecordKind)}>
             {KINDS.map((entry) => (
               <option key={entry.kind} value={entry.kind}>
                 {entry.label}
               </option>
             ))}
           </SelectField>
-          <chosen.Section values={values} set={set} state={state} />
+          <chosen.Section values={shown} set={set} state={state} />
         </DrawerFields>
         <FormError text={submission.error} />
         <DrawerInfo icon={<ShieldCheck size={18} />}>Kayıt çevrimdışı çalışır ve yalnızca bu cihazda saklanır.</DrawerInfo>

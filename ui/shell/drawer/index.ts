@@ -4,5 +4,5 @@ export { DrawerFrame, DrawerHeading } from './DrawerFrame';
 export { DrawerActions, DrawerFields, SubmitButton } from './DrawerActions';
 export * from './fields';
 export * from './formText';
-export { useFormValues, type SetValue } from './useFormValues';
+export { useFormValues, useValuesOfChange, type SetValue } from './useFormValues';
 export { CHANGED_SINCE_FAILURE_TEXT, useSubmission, type SaveState, type Submission, type SubmissionTexts } from './useSubmission';
