@@ -166,6 +166,24 @@ describe('the manage drawer', () => {
     expect(state.cards.map((card) => card.id)).toContain('card-world');
   });
 
+  // A stray fifth digit typed into the year of a date field makes a year the platform's field
+  // takes but no day has: the form must stop there, as for an empty field, before anything runs.
+  it.each([
+    { page: 'Bayiler', action: 'ABC Tedarik için ödeme ekle', title: 'Ödeme ekle', field: 'Ödeme tarihi', button: 'Ödemeyi kaydet' },
+    { page: 'Bayiler', action: 'ABC Tedarik borcunu düzenle', title: 'Bayi borcunu düzenle', field: 'Borç tarihi', button: 'Değişiklikleri kaydet' },
+    { page: 'Kredi Kartları', action: 'World Business kaydını düzenle', title: 'Kart kaydını düzenle', field: 'Son ödeme tarihi', button: 'Değişiklikleri kaydet' },
+    { page: 'Pazaryerleri', action: 'N11 tahsilatını düzenle', title: 'Tahsilatı düzenle', field: 'Beklenen tarih', button: 'Değişiklikleri kaydet' },
+  ])('does not take a year of five digits in $field', async ({ page, action, title, field, button }) => {
+    await press(page, action);
+    if (title === 'Ödeme ekle') await drawer(title).getByLabel('Ödeme tutarı').fill('100');
+    const before = await storedText(session.page);
+    await drawer(title).getByLabel(field, { exact: true }).fill('20266-07-12');
+    await drawer(title).getByRole('button', { name: button }).click();
+    expect(await drawer(title).getByLabel(field, { exact: true }).evaluate((input: HTMLInputElement) => input.validity.valid)).toBe(false);
+    expect(await drawer(title).getByRole('alert').count()).toBe(0);
+    expect(await storedText(session.page)).toBe(before);
+  });
+
   it.each([
     { action: 'ABC Tedarik için ödeme ekle', title: 'Ödeme ekle', button: 'Ödemeyi kaydet', message: 'İşlem kaydedilemedi.' },
     { action: 'ABC Tedarik borcunu sil', title: 'Bayi borcunu sil', button: 'Borcu sil', message: 'Kayıt silinemedi.' },

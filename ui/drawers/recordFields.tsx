@@ -4,6 +4,7 @@
 
 import { DUE_DATE_LABEL, DUE_DAY_LABEL } from '../engine';
 import {
+  DayInput,
   Field,
   RateField,
   StrategyField,
@@ -46,10 +47,10 @@ export function StatementDateFields({ statementDate, dueDate }: { statementDate:
   return (
     <>
       <Field caption="Hesap kesim tarihi">
-        <input type="date" required value={statementDate.value} onChange={onText(statementDate.onChange)} />
+        <DayInput value={statementDate.value} onChange={statementDate.onChange} />
       </Field>
       <Field caption={DUE_DATE_LABEL}>
-        <input type="date" required value={dueDate.value} onChange={onText(dueDate.onChange)} />
+        <DayInput value={dueDate.value} onChange={dueDate.onChange} />
       </Field>
     </>
   );
@@ -69,7 +70,7 @@ export function DebtTermFields({ debtDate, termDays, currency, entryRate, descri
   return (
     <>
       <Field caption="Borç tarihi">
-        <input type="date" required value={debtDate.value} onChange={onText(debtDate.onChange)} />
+        <DayInput value={debtDate.value} onChange={debtDate.onChange} />
       </Field>
       <UnitNumberField caption="Vade (gün)" unit="gün" min={0} value={termDays.value} onChange={termDays.onChange} />
       {currency !== 'TRY' && <RateField currency={currency} value={entryRate.value} onChange={entryRate.onChange} />}

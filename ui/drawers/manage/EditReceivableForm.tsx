@@ -1,6 +1,7 @@
 import { parseMoneyInput, type ReceivableEdit } from '../../engine';
 import {
   ChoiceRow,
+  DayInput,
   CurrencyField,
   Field,
   MoneyRow,
@@ -81,7 +82,7 @@ export function EditReceivableForm({ records, submission, close }: PanelProps<'r
         </Field>
         <CurrencyField caption="Para birimi" label={String} value={values.currency} onChange={set('currency')} />
         <Field caption="Beklenen tarih">
-          <input type="date" required value={values.expectedDate} onChange={onText(set('expectedDate'))} />
+          <DayInput value={values.expectedDate} onChange={set('expectedDate')} />
         </Field>
         <SelectField caption="Tarih kesinliği" value={values.certainty} onChange={(text) => set('certainty')(text as Certainty)}>
           <option value="estimated">Tahmini</option>

@@ -3,6 +3,7 @@ import type { FormEvent } from 'react';
 import { addPayment, parseMoneyInput } from '../../engine';
 import { moneyText } from '../../shell/figureText';
 import {
+  DayInput,
   DrawerActions,
   DrawerFields,
   Field,
@@ -57,7 +58,7 @@ export function PaymentForm({ records, target, submission, close }: PanelProps) 
             <MoneyRow name={words.amount} currency={view.currency} value={values.amount} onChange={set('amount')} autoFocus />
           </Field>
           <Field caption={words.date}>
-            <input type="date" required value={values.date} onChange={onText(set('date'))} />
+            <DayInput value={values.date} onChange={set('date')} />
           </Field>
           {!collection && (
             <Field caption="Not (isteğe bağlı)" className="form-grid-span">

@@ -1,4 +1,4 @@
-import { CurrencyField, Field, MoneyField, SectionTitle, SelectField, onText } from '../../shell/drawer';
+import { CurrencyField, DayInput, Field, MoneyField, SectionTitle, SelectField, onText } from '../../shell/drawer';
 import type { Certainty } from '../../state/types';
 import { MarketplaceRuleFields, bind } from '../recordFields';
 import { currencyName } from './currencyNames';
@@ -38,7 +38,7 @@ export function ReceivableSection({ values, set, state }: SectionProps) {
           onChange={set('receivableCurrency')}
         />
         <Field caption="Beklenen tarih">
-          <input type="date" required value={values.expectedDate} onChange={onText(set('expectedDate'))} />
+          <DayInput value={values.expectedDate} onChange={set('expectedDate')} />
         </Field>
         <SelectField caption="Kesinlik" value={values.certainty} onChange={(text) => set('certainty')(text as Certainty)}>
           <option value="confirmed">Kesinleşti</option>

@@ -94,6 +94,18 @@ export function RateField({ currency, value, onChange }: { currency: Currency; v
   );
 }
 
+/**
+ * The platform's date field takes years of five and six digits when a key too many lands in the
+ * year. Such a year is no day: the field then counts as broken, like an empty one, and stops the
+ * form before a payment is stored under it or an edit is refused as if the day were missing.
+ */
+const LAST_DAY = '9999-12-31';
+
+/** A required day of a record drawer. */
+export function DayInput({ value, onChange }: { value: string; onChange: TextChange }) {
+  return <input type="date" required max={LAST_DAY} value={value} onChange={onText(onChange)} />;
+}
+
 interface WholeNumberProps {
   value: string;
   onChange: TextChange;
