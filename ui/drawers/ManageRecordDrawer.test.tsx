@@ -104,3 +104,47 @@ describe('an edit of a record whose texts a restored file holds as numbers', () 
     expect(read(saved[0] as unknown as Record<string, any>)).toEqual(expected);
   });
 });
+
+// A save on its way leaves the fields open; once it has failed they lock, and a further press
+// stores the change already made. They must then show what that change was made from, not a
+// correction typed while the save ran, nor the figures of another statement that the change
+// made the newest of its card.
+describe('a form whose save was refused', () => {
+  const withOlderStatement = (records: Record<string, any>) =>
+    records.statements.push({ ...structuredClone(records.statements[0]), id: 'stmt-world-may', statementDate: '2026-05-28', statementMinor: 300_000 });
+
+  it.each<[string, ManageTarget, string, string, string, string, (saved: AppState) => unknown, unknown]>([
+    ['a payment', { mode: 'payment', kind: 'dealer', id: 'debt-abc' }, 'Ödeme tutarı', '500', '600', 'Ödemeyi kaydet',
+      (saved) => saved.dealerDebts[0].payments.map((payment) => payment.amountMinor), [50_000]],
+    ['a debt edit', { mode: 'edit', kind: 'dealer', id: 'debt-abc' }, 'Borç tutarı', '500', '600', 'Değişiklikleri kaydet',
+      (saved) => saved.dealerDebts[0].amountMinor, 50_000],
+    ['a receivable edit', { mode: 'edit', kind: 'receivable', id: 'recv-n11' }, 'Beklenen tahsilat', '500', '600', 'Değişiklikleri kaydet',
+      (saved) => saved.receivables[0].amountMinor, 50_000],
+    ['a card edit that makes the older statement the newest', { mode: 'edit', kind: 'card', id: 'card-world' }, 'Hesap kesim tarihi',
+      '2026-05-01', '2026-06-01', 'Değişiklikleri kaydet',
+      (saved) => saved.statements.filter((s) => s.cardId === 'card-world').map((s) => [s.id, s.statementDate]),
+      [['stmt-world', '2026-05-01'], ['stmt-world-may', '2026-05-28']]],
+  ])('%s shows and stores what was first sent', async (_, target, field, first, correction, button, read, expected) => {
+    const state = business(withOlderStatement);
+    const saved: AppState[] = [];
+    let refuse: (reason: unknown) => void = () => undefined;
+    const save = async (next: AppState) => {
+      saved.push(next);
+      if (saved.length === 1) await new Promise<void>((_, reject) => (refuse = reject));
+    };
+    const view = render(<ManageRecordDrawer state={state} target={target} close={close} save={save} />);
+    const input = () => screen.getByLabelText(field, { selector: 'input' }) as HTMLInputElement;
+    fireEvent.change(input(), { target: { value: first } });
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: button })));
+    fireEvent.change(input(), { target: { value: correction } });
+    await act(async () => refuse('refused'));
+    // The root shows the unsaved state the drawer made.
+    view.rerender(<ManageRecordDrawer state={saved[0]} target={target} close={close} save={save} />);
+    expect(screen.getByRole('alert')).toBeTruthy();
+    expect(input().value).toBe(first);
+
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: button })));
+    expect(saved).toHaveLength(2);
+    expect(read(saved[1])).toEqual(expected);
+  });
+});

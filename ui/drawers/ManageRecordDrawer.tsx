@@ -23,6 +23,17 @@ export function ManageRecordDrawer(props: ManageRecordDrawerProps) {
   return <ManagePanel key={targetKey(props.target)} {...props} />;
 }
 
+/**
+ * The statement a card form was filled from. Its save having failed, that is
+ * the one in play before the unsaved change, which may have made another
+ * statement the newest: the locked form keeps the figures it sent.
+ */
+function formStatementId({ records, target, submission }: PanelProps<'card'>): string {
+  const before = submission.stateBeforeFailedSave;
+  const filledFrom = (before && findRecordsInPlay(before, target)) ?? records;
+  return (filledFrom.kind === 'card' && filledFrom.statement?.id) || '';
+}
+
 function PanelOf({ state, ...panel }: PanelProps & { state: AppState }) {
   const { records } = panel;
   if (panel.target.mode === 'payment') return <PaymentForm {...panel} />;
@@ -31,7 +42,10 @@ function PanelOf({ state, ...panel }: PanelProps & { state: AppState }) {
   // another statement become the one in play (an undo from the toast took the
   // newest away), the form starts afresh from it rather than writing the old
   // figures over a different statement.
-  if (records.kind === 'card') return <EditCardForm key={records.statement?.id ?? ''} {...panel} records={records} />;
+  if (records.kind === 'card') {
+    const cardPanel = { ...panel, records };
+    return <EditCardForm key={formStatementId(cardPanel)} {...cardPanel} />;
+  }
   if (records.kind === 'dealer') return <EditDealerForm {...panel} records={records} state={state} />;
   return <EditReceivableForm {...panel} records={records} />;
 }

@@ -10,6 +10,7 @@ import {
   onText,
   storedFieldText,
   useFormValues,
+  useValuesOfChange,
 } from '../../shell/drawer';
 import type { CardStatement, CreditCard } from '../../state/types';
 import { CardDayFields, StatementDateFields, bind } from '../recordFields';
@@ -64,7 +65,8 @@ function cardEdit(values: CardValues, card: CreditCard, statement: CardStatement
 /** A card with its statement in play: the newest one, or the one the target names. */
 export function EditCardForm({ records, submission, close }: PanelProps<'card'>) {
   const { card, statement } = records;
-  const [values, set] = useFormValues(() => initialValues(card, statement));
+  const [typed, set] = useFormValues(() => initialValues(card, statement));
+  const [values, submitting] = useValuesOfChange(typed, submission.locked);
   const money = (caption: string, key: 'limit' | 'statementAmount' | 'currentDebt' | 'minimumPayment') => (
     <Field caption={caption}>
       <MoneyRow name={caption} currency="TRY" value={values[key]} onChange={set(key)} />
@@ -72,7 +74,7 @@ export function EditCardForm({ records, submission, close }: PanelProps<'card'>)
   );
 
   return (
-    <EditForm submission={submission} close={close} edit={() => cardEdit(values, card, statement)}>
+    <EditForm submission={submission} close={close} edit={() => cardEdit(values, card, statement)} submitting={submitting}>
       <SectionTitle title="Kart bilgileri" hint="Kimlik ve kullanım durumu" />
       <div className="form-grid form-grid--two">
         <Field caption="Banka">

@@ -12,6 +12,7 @@ import {
   prefilledRate,
   storedFieldText,
   useFormValues,
+  useValuesOfChange,
 } from '../../shell/drawer';
 import type { AppState, Currency, Dealer, DealerDebt } from '../../state/types';
 import { DealerFields, DebtTermFields, bind } from '../recordFields';
@@ -57,14 +58,15 @@ function dealerDebtEdit(values: DealerValues, debt: DealerDebt): DealerDebtEdit 
 /** A dealer debt together with its dealer, whose details every debt of that dealer shares. */
 export function EditDealerForm({ records, submission, close, state }: PanelProps<'dealer'> & { state: AppState }) {
   const { debt, dealer } = records;
-  const [values, set] = useFormValues(() => initialValues(debt, dealer));
+  const [typed, set] = useFormValues(() => initialValues(debt, dealer));
+  const [values, submitting] = useValuesOfChange(typed, submission.locked);
   const changeCurrency = (currency: Currency) => {
     set('currency')(currency);
     set('entryRate')(prefilledRate(values.entryRate, currency, state));
   };
 
   return (
-    <EditForm submission={submission} close={close} edit={() => dealerDebtEdit(values, debt)}>
+    <EditForm submission={submission} close={close} edit={() => dealerDebtEdit(values, debt)} submitting={submitting}>
       <SectionTitle title="Bayi bilgileri" hint="Bu bayinin bütün borçlarında kullanılır" />
       <DealerFields
         name={bind(values, set, 'dealerName')}

@@ -11,6 +11,7 @@ import {
   onText,
   storedFieldText,
   useFormValues,
+  useValuesOfChange,
 } from '../../shell/drawer';
 import type { Certainty, Marketplace, Receivable } from '../../state/types';
 import { MarketplaceRuleFields, bind } from '../recordFields';
@@ -57,10 +58,11 @@ function receivableEdit(values: ReceivableValues, receivable: Receivable): Recei
 /** A receivable together with its marketplace, whose payout rule later imports use. */
 export function EditReceivableForm({ records, submission, close }: PanelProps<'receivable'>) {
   const { receivable, marketplace } = records;
-  const [values, set] = useFormValues(() => initialValues(receivable, marketplace));
+  const [typed, set] = useFormValues(() => initialValues(receivable, marketplace));
+  const [values, submitting] = useValuesOfChange(typed, submission.locked);
 
   return (
-    <EditForm submission={submission} close={close} edit={() => receivableEdit(values, receivable)}>
+    <EditForm submission={submission} close={close} edit={() => receivableEdit(values, receivable)} submitting={submitting}>
       <SectionTitle title="Pazaryeri kuralı" hint="Gelecek Excel aktarımlarında kullanılır" />
       <MarketplaceRuleFields
         name={bind(values, set, 'marketplaceName')}

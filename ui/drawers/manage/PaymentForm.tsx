@@ -12,6 +12,7 @@ import {
   SubmitButton,
   onText,
   useFormValues,
+  useValuesOfChange,
 } from '../../shell/drawer';
 import { todayIso } from '../../state/days';
 import type { PanelProps } from './panelProps';
@@ -20,7 +21,8 @@ import { paymentViewOf } from './recordsInPlay';
 
 /** A payment of a statement or a debt, or a collection of a receivable, with the entries so far. */
 export function PaymentForm({ records, target, submission, close }: PanelProps) {
-  const [values, set] = useFormValues(() => ({ amount: '', date: todayIso(), note: '' }));
+  const [typed, set] = useFormValues(() => ({ amount: '', date: todayIso(), note: '' }));
+  const [values, submitting] = useValuesOfChange(typed, submission.locked);
   const view = paymentViewOf(records);
   if (!view) return null;
   const collection = records.kind === 'receivable';
@@ -30,6 +32,7 @@ export function PaymentForm({ records, target, submission, close }: PanelProps) 
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
+    submitting();
     const input = {
       kind: target.kind,
       id: records.kind === 'card' ? records.statement!.id : target.id,
