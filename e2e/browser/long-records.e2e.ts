@@ -89,6 +89,7 @@ describe.each([1120, 1000, 900, 821, 640])('at %i pixels', (width) => {
 
   it.each([
     ['Bayiler', '.dealer-debt-card'],
+    ['Pazaryerleri', '.record-ledger-row'],
   ])('keeps the figures and buttons of %s readable and in reach', async (label, rows) => {
     await showPage(page, label);
     expect(await faultsOf(page, rows)).toEqual([]);
