@@ -45,7 +45,8 @@ beforeAll(async () => {
 /**
  * What the user cannot read or press in each row: a button that is not the
  * topmost element at its centre once scrolled into view, or that sticks out of
- * its row; a money figure whose text crosses another text of the row.
+ * its row; a money figure whose text crosses another text of the row; a text
+ * under a button.
  */
 function faultsOf(target: Page, rowSelector: string): Promise<string[]> {
   return target.evaluate(async (selector) => {
@@ -69,6 +70,14 @@ function faultsOf(target: Page, rowSelector: string): Promise<string[]> {
           if (crosses) faults.push(`${figure.textContent} crosses ${other.textContent}`);
         }
       }
+      for (const text of leaves) {
+        const box = textBox(text);
+        for (const button of row.querySelectorAll('button')) {
+          const cover = button.getBoundingClientRect();
+          const crosses = box.left < cover.right && cover.left < box.right && box.top < cover.bottom && cover.top < box.bottom;
+          if (crosses && !button.contains(text)) faults.push(`${text.textContent} under ${button.getAttribute('aria-label')}`);
+        }
+      }
       for (const button of row.querySelectorAll('button')) {
         button.scrollIntoView({ block: 'center', inline: 'center' });
         const box = button.getBoundingClientRect();
@@ -84,7 +93,7 @@ function faultsOf(target: Page, rowSelector: string): Promise<string[]> {
   }, rowSelector);
 }
 
-describe.each([1120, 1000, 900, 821, 640])('at %i pixels', (width) => {
+describe.each([1120, 1000, 900, 821, 640, 360, 320])('at %i pixels', (width) => {
   beforeAll(() => page.setViewportSize({ width, height: 900 }));
 
   it.each([
