@@ -195,24 +195,6 @@ describe('invoke bridge', () => {
     });
   });
 
-  it('tells a caller that asks, once, that the host holds its whole request, before the answer, and not when a part is refused', async () => {
-    const result = await host.run<Record<string, string[]>>(`
-      const bridge = window.__PELVAR_BRIDGE__;
-      const asked = async (text) => {
-        const events = [];
-        try {
-          const [row] = await bridge.invoke('plugin:sql|select', { db: 'sqlite:pelvar.db', query: 'SELECT length($1) AS n', values: [text] },
-            { taken: () => events.push('taken') });
-          events.push('answered ' + row.n);
-        } catch (reason) {
-          events.push('failed');
-        }
-        return events;
-      };
-      return { whole: await asked('kısa'), parts: await asked('ş'.repeat(5 * 2 ** 20)), refused: await asked('₺'.repeat(100 * 2 ** 20)) };`);
-    expect(result).toEqual({ whole: ['taken', 'answered 4'], parts: ['taken', `answered ${5 * 2 ** 20}`], refused: ['failed'] });
-  });
-
   it('refuses hostile or unreadable arguments with a clear text and keeps answering', async () => {
     const db = 'sqlite:pelvar.db';
     const answers = await host.run<Record<string, unknown>>(

@@ -674,7 +674,7 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
   // request leaves as soon as every part is posted, not when their answers are in: the page's
   // thread may be held long before it handles them (the first frame of a changed screen), while
   // the host waits for the parts it has not yet read before it runs the command.
-  function sendInParts(framed, send, silent, taken) {
+  function sendInParts(framed, send, silent) {
     var name = transferName();
     var sizes = [];
     var posted = [];
@@ -723,7 +723,6 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     return Promise.all(posted).then(function (sent) {
       var answer = send(line, [)JS" + dump(std::string(kPartsHeader)) + R"JS(, name + '/' + sent.length]);
       var accepted = Promise.all(sent.map(function (part) { return part.answer; })).then(function () {
-        taken();
         // Every part was taken by the host: they are the ones the next request may find again.
         lastParts = parts;
         packKeptParts();
@@ -744,18 +743,6 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     cmd = String(cmd);
     var silent = 'The desktop host did not answer ' + cmd;
     var latin1 = Boolean(options && options.jsonTexts);
-    // The caller's word that the host holds the whole request (the page may then draw what it
-    // held back, without holding up the parts' carriage); told once, its failure not the call's.
-    var tell = options && typeof options.taken === 'function' ? options.taken : null;
-    function taken() {
-      var told = tell;
-      tell = null;
-      if (told) {
-        try {
-          told();
-        } catch (error) {}
-      }
-    }
     function send(body, label) {
       var headers = { )JS" + dump(std::string(kInvokeKeyHeader)) + R"JS(: key, )JS" + dump(std::string(kCommandHeader)) + R"JS(: encodeURIComponent(cmd) };
       if (label) headers[label[0]] = label[1];
@@ -768,19 +755,15 @@ std::string bridge_page_script(std::string_view invoke_key, std::string_view end
     try {
       // One JSON line, a line feed, then the tail: the long texts, or the raw body.
       if (payload instanceof Uint8Array) {
-        var raw = send(joined([encoder.encode(stringify({ headers: (options && options.headers) || {} }) + '\n'), payload]));
-        taken();
-        return raw;
+        return send(joined([encoder.encode(stringify({ headers: (options && options.headers) || {} }) + '\n'), payload]));
       }
       var framed = framedArguments(cmd, payload);
-      if (framed.chars > PART_CHARS) return sendInParts(framed, send, silent, taken);
+      if (framed.chars > PART_CHARS) return sendInParts(framed, send, silent);
       var body = [lineOf(framed, framed.texts.map(lengthOf))];
       for (var i = 0; i < framed.texts.length; i++) {
         for (var p = 0; p < framed.texts[i].length; p++) body.push(framed.texts[i][p]);
       }
-      var whole = send(body.join(''));
-      taken();
-      return whole;
+      return send(body.join(''));
     } catch (error) {
       return Promise.reject(typeof error === 'string' ? error : refusal(cmd, String(error && error.message || error)));
     }

@@ -9,16 +9,16 @@ import type { AppState } from '../state/types';
 import { App } from './App';
 import type { RootStore } from './useStateRoot';
 
-/** A store whose load and saves settle, and whose saves are handed over, when the test says so. */
+/** A store whose load and saves settle when the test says so. */
 function controlledStore() {
   let finishLoad!: { resolve: (state: AppState) => void; reject: (reason: unknown) => void };
-  const saves: { state: AppState; resolve: () => void; reject: (reason: unknown) => void; handedOver?: () => void }[] = [];
+  const saves: { state: AppState; resolve: () => void; reject: (reason: unknown) => void }[] = [];
   const store: RootStore & BackupCodec & RecoveryStore = {
     exportJson: encodeBackup,
     importJson: decodeBackup,
     rawStoredText: async () => undefined,
     load: () => new Promise((resolve, reject) => (finishLoad = { resolve, reject })),
-    save: (state, handedOver) => new Promise((resolve, reject) => saves.push({ state, resolve, reject, handedOver })),
+    save: (state) => new Promise((resolve, reject) => saves.push({ state, resolve, reject })),
   };
   return { store, saves, finishLoad: () => finishLoad };
 }
@@ -70,9 +70,7 @@ describe('the root', () => {
     expect(n11.collections).toHaveLength(1);
     expect(n11.collections[0]).toMatchObject({ date: '2026-07-12', amountMinor: 2_468_000 });
     expect(toast()).toBeNull();
-    await act(async () => saves[0].handedOver?.());
     expect(screen.queryByText('N11', { selector: '.urgent-copy strong' })).toBeNull();
-    expect(toast()).toBeNull();
 
     await act(async () => saves[0].resolve());
     expect(toast()!.textContent).toBe('İşlem tamamlandı ve yerel olarak kaydedildi.Geri al');

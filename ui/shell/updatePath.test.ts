@@ -9,12 +9,12 @@ import { createUpdatePath, SAVE_FAILED_TEXT, UNDONE_TEXT, type ShownState, type 
 /** A store whose saves settle only when the test says so, with a log of events in order. */
 function harness() {
   const events: string[] = [];
-  const pending: { state: AppState; resolve: () => void; reject: (error: unknown) => void; handedOver?: () => void }[] = [];
+  const pending: { state: AppState; resolve: () => void; reject: (error: unknown) => void }[] = [];
   const store = {
-    save: (state: AppState, handedOver?: () => void) =>
+    save: (state: AppState) =>
       new Promise<void>((resolve, reject) => {
         events.push(`save ${label(state)}`);
-        pending.push({ state, resolve, reject, handedOver });
+        pending.push({ state, resolve, reject });
       }),
   };
   const shown: ShownState[] = [];
@@ -115,45 +115,6 @@ describe('the update path', () => {
     expect(path.current().state).toBe(next);
     expect(label(path.current().previousState!)).toBe('A');
     expect(toasts.map((toast) => toast.text)).toEqual([SAVE_FAILED_TEXT, 'Kaydedildi']);
-  });
-
-  it('draws a quick completion once the store has handed it over, and always before its toast', async () => {
-    const { path, events, pending } = harness();
-    const done = path.updateStateBehindSave(named('B'), 'Kaydedildi');
-    expect(events).toEqual(['save B']);
-    expect(label(path.current().state)).toBe('B');
-    expect(label(path.current().previousState!)).toBe('A');
-    pending[0].handedOver!();
-    pending[0].handedOver!();
-    expect(events).toEqual(['save B', 'show B']);
-    pending[0].resolve();
-    await done;
-    expect(events).toEqual(['save B', 'show B', 'toast Kaydedildi']);
-  });
-
-  it.each([
-    ['stored', (save: { resolve: () => void }) => save.resolve(), 'toast Kaydedildi'],
-    ['failed', (save: { reject: (error: unknown) => void }) => save.reject(new Error('disk dolu')), `toast ${SAVE_FAILED_TEXT}`],
-  ])('draws a quick completion the store never said it handed over once the save has %s, before the toast', async (_, settle, toast) => {
-    const { path, events, pending } = harness();
-    const done = path.updateStateBehindSave(named('B'), 'Kaydedildi').catch(() => undefined);
-    await new Promise((resolve) => setTimeout(resolve, 0));
-    expect(events).toEqual(['save B']);
-    settle(pending[0]);
-    await done;
-    expect(events).toEqual(['save B', 'show B', toast]);
-  });
-
-  it('never draws a quick completion over an undo made while it waited to be drawn', async () => {
-    const { path, events, pending } = harness();
-    const completion = path.updateStateBehindSave(named('B'), 'Kaydedildi');
-    const undo = path.undoLastChange();
-    pending[0].handedOver!();
-    pending.forEach((save) => save.resolve());
-    await Promise.all([completion, undo]);
-    expect(events.filter((event) => event.startsWith('show'))).toEqual(['show A']);
-    expect(label(path.current().state)).toBe('A');
-    expect(pending.map((save) => label(save.state))).toEqual(['B', 'A']);
   });
 
   it('undo restores and saves the previous state, then offers no second undo', async () => {

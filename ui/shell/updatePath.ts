@@ -4,13 +4,6 @@
 // and the previous one kept, and says so with an error toast, so that a
 // change that was not stored never looks stored.
 //
-// A quick completion is the one change made from the path's own state rather
-// than from what the screen shows, so its drawing may wait: the screen takes
-// it once the store has handed the payload over (inside the host, once every
-// part of the request is taken), and at the latest when the save settles,
-// before any toast. Drawing a changed dashboard holds the page's thread for a
-// long frame, which would otherwise hold up the parts on their way to the host.
-//
 // Every state that comes through here is frozen all the way down. The state
 // kept for undo is then the replaced state itself, not a copy: nothing can
 // change it, and it shares with the new state every record the change left
@@ -20,8 +13,7 @@ import { freezeDeep } from '../state/frozen';
 import type { AppState } from '../state/types';
 
 export interface SavingStore {
-  /** Calls `handedOver`, when given, once the payload has left the page; at the latest as the save settles. */
-  save(state: AppState, handedOver?: () => void): Promise<void>;
+  save(state: AppState): Promise<void>;
 }
 
 /** What the screen shows: the state, and the one step back that undo restores. */
@@ -43,11 +35,6 @@ export interface UpdatePath {
   current(): ShownState;
   /** Fulfilled after the save; rejected with the store's error when it fails. */
   updateState(next: AppState, toastText?: string): Promise<void>;
-  /**
-   * `updateState` for a change made from `current()`, never from what the
-   * screen shows: the screen takes it once the store has handed it over.
-   */
-  updateStateBehindSave(next: AppState, toastText?: string): Promise<void>;
   /** Restores and saves the previous state; a failed save is told by the error toast only. */
   undoLastChange(): Promise<void>;
 }
@@ -59,48 +46,31 @@ export function createUpdatePath(
   toast: (message: ToastMessage) => void,
 ): UpdatePath {
   let shown: ShownState = { state: freezeDeep(initial), previousState: undefined };
-  /** The one last handed to the screen; behind `shown` while a quick completion waits to be drawn. */
-  let drawn = shown;
-
-  function showLatest() {
-    if (drawn === shown) return;
-    drawn = shown;
-    show(shown);
-  }
 
   function publish(next: ShownState) {
     shown = next;
-    showLatest();
+    show(next);
   }
 
   async function saveOrWarn(state: AppState): Promise<void> {
     try {
-      await store.save(state, showLatest);
+      await store.save(state);
     } catch (error) {
-      showLatest();
       toast({ text: SAVE_FAILED_TEXT, kind: 'error' });
       throw error;
     }
-    showLatest();
-  }
-
-  async function update(next: AppState, toastText: string | undefined, drawNow: boolean) {
-    // The state already shown, handed in again (a drawer retrying its failed
-    // save), is saved once more: it keeps the step back to before its change.
-    if (next !== shown.state) {
-      shown = { state: freezeDeep(next), previousState: shown.state };
-      if (drawNow) showLatest();
-    }
-    await saveOrWarn(next);
-    if (toastText) toast({ text: toastText, kind: 'done' });
   }
 
   return {
     current: () => shown,
 
-    updateState: (next, toastText) => update(next, toastText, true),
-
-    updateStateBehindSave: (next, toastText) => update(next, toastText, false),
+    async updateState(next, toastText) {
+      // The state already shown, handed in again (a drawer retrying its failed
+      // save), is saved once more: it keeps the step back to before its change.
+      if (next !== shown.state) publish({ state: freezeDeep(next), previousState: shown.state });
+      await saveOrWarn(next);
+      if (toastText) toast({ text: toastText, kind: 'done' });
+    },
 
     async undoLastChange() {
       const previous = shown.previousState;

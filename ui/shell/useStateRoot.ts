@@ -77,8 +77,7 @@ export function useStateRoot(store: RootStore, today: IsoDay) {
       const current = path.current;
       if (!current) return;
       const next = completeTransaction(current.current().state, row, today);
-      // Made from the path's state, so a second click before the row is gone finds it completed.
-      if (next) current.updateStateBehindSave(next, COMPLETED_TEXT).catch(ignoreFailure);
+      if (next) current.updateState(next, COMPLETED_TEXT).catch(ignoreFailure);
     },
     [today],
   );

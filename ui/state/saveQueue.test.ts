@@ -68,45 +68,6 @@ describe('createSaveQueue', () => {
     expect(io.stored).toEqual(['c', 'd']);
   });
 
-  it('tells each caller once that its payload was handed over: when the write says so, else as it settles; at once behind another write', async () => {
-    const told: string[] = [];
-    const handOvers: (() => void)[] = [];
-    const finishes: ((error?: string) => void)[] = [];
-    const save = createSaveQueue((_: string, handedOver: () => void) => {
-      handOvers.push(handedOver);
-      return new Promise<void>((resolve, reject) => finishes.push((error) => (error ? reject(error) : resolve())));
-    });
-    const tell = (name: string) => () => told.push(name);
-    const next = () => new Promise((r) => setTimeout(r, 0));
-
-    const a = save('a', tell('a'));
-    expect(told).toEqual([]);
-    const b = save('b', tell('b'));
-    const c = save('c', tell('c'));
-    expect(told).toEqual(['b', 'c']);
-    handOvers[0]();
-    handOvers[0]();
-    expect(told).toEqual(['b', 'c', 'a']);
-    finishes[0]();
-    await a;
-    await next();
-
-    const d = save('d', tell('d'));
-    expect(told).toEqual(['b', 'c', 'a', 'd']);
-    finishes[1]();
-    await Promise.all([b, c]);
-    await next();
-    finishes[2]();
-    await d;
-    await next();
-
-    const e = save('e', tell('e')).catch(() => undefined);
-    expect(told).toHaveLength(4);
-    finishes[3]('disk full');
-    await e;
-    expect(told).toEqual(['b', 'c', 'a', 'd', 'e']);
-  });
-
   it('rejects with a synchronous throw of the write', async () => {
     const save = createSaveQueue(() => {
       throw new Error('QuotaExceededError');

@@ -47,7 +47,7 @@ function fakeHost(initialPayload?: string) {
         host.pieced.set(value, [...pieces]);
         return value;
       },
-      invoke: async (cmd: string, payload?: unknown, options?: { jsonTexts?: boolean; taken?: () => void }): Promise<unknown> => {
+      invoke: async (cmd: string, payload?: unknown, options?: { jsonTexts?: boolean }): Promise<unknown> => {
         host.calls.push(cmd);
         host.requests.push([cmd, payload]);
         if (host.refuse.has(cmd)) throw `Command ${cmd} not allowed by ACL`;
@@ -65,8 +65,6 @@ function fakeHost(initialPayload?: string) {
         if (cmd === 'plugin:sql|execute') {
           expect(args.query).toBe(UPSERT_PAYLOAD_SQL);
           expect(args.values).toHaveLength(1);
-          // The host holds the whole request before it runs the statement.
-          options?.taken?.();
           if (host.hold) await new Promise<void>((release) => host.held.push(release));
           const value = args.values![0];
           const payload = typeof value === 'string' ? value : host.pieced.get(value)!.join('');
@@ -262,21 +260,6 @@ describe('SQLite store', () => {
     expect(JSON.parse(host.row!.payload).cards[0].note).toBe('üç');
     expect(host.calls.filter((c) => c === 'plugin:sql|execute')).toHaveLength(2);
   });
-
-  it('tells a save\'s caller it was handed over once the host holds its request, before the statement has run', async () => {
-    const host = fakeHost();
-    const store = createStateStore();
-    await store.load();
-    host.hold = true;
-    let told = 0;
-    let settled = false;
-    const saved = store.save(withNote('bir'), () => told++).then(() => (settled = true));
-    for (let i = 0; i < 10 && host.held.length === 0; i++) await flush();
-    expect([told, settled]).toEqual([1, false]);
-    host.held.shift()!();
-    await saved;
-    expect(told).toBe(1);
-  });
 });
 
 describe('local-storage store', () => {
@@ -308,16 +291,6 @@ describe('local-storage store', () => {
     const storage = memoryStorage({ k: 'not json' });
     await expect(createLocalStorageStore('k', storage).load()).rejects.toThrowError(new Error(CORRUPT_PAYLOAD_MESSAGE));
     expect(storage.data.get('k')).toBe('not json');
-  });
-
-  it('tells a save\'s caller it was handed over as soon as the text is written', async () => {
-    const storage = memoryStorage();
-    const store = createLocalStorageStore('k', storage);
-    await store.load();
-    let told = false;
-    const saved = store.save(withNote('bir'), () => (told = storage.data.get('k')!.includes('"note":"bir"')));
-    expect(told).toBe(true);
-    await saved;
   });
 
   it('saves the compact text and rejects with the browser error when storage is full', async () => {

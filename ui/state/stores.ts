@@ -23,13 +23,8 @@ import type { AppState } from './types';
 export interface StateStore {
   /** The payload to show: the stored one normalised, or the default state on a first start. */
   load(): Promise<AppState>;
-  /**
-   * Stores the whole payload; settles once it (or a newer one) is stored.
-   * `handedOver`, when given, is called once the payload has left the page
-   * (inside the host: every part of its request taken by the host), at the
-   * latest when the save settles.
-   */
-  save(state: AppState, handedOver?: () => void): Promise<void>;
+  /** Stores the whole payload; settles once it (or a newer one) is stored. */
+  save(state: AppState): Promise<void>;
   /** The backup text of a payload. */
   exportJson(state: AppState): string;
   /** The normalised payload of a backup text; throws with the backup messages. */
@@ -144,9 +139,9 @@ export function startFirstRead(): Promise<StoredRead> {
  * first load takes `firstRead` when given, in place of its own requests.
  */
 export function createSqliteStore(firstRead?: Promise<StoredRead>): StateStore {
-  async function writeText(pieces: string[], handedOver: () => void): Promise<void> {
+  async function writeText(pieces: string[]): Promise<void> {
     const db = await sql.loadDatabase(DATABASE_URL);
-    await sql.execute(db, UPSERT_PAYLOAD_SQL, [sql.textInPieces(pieces)], handedOver);
+    await sql.execute(db, UPSERT_PAYLOAD_SQL, [sql.textInPieces(pieces)]);
   }
 
   async function load(): Promise<AppState> {
@@ -182,7 +177,7 @@ export function createSqliteStore(firstRead?: Promise<StoredRead>): StateStore {
   }
 
   const enqueue = createSaveQueue(writeText);
-  return { load, save: async (state, handedOver) => enqueue(storedTextPieces(state), handedOver), rawStoredText, ...backupCodec };
+  return { load, save: async (state) => enqueue(storedTextPieces(state)), rawStoredText, ...backupCodec };
 }
 
 type TextStorage = Pick<Storage, 'getItem' | 'setItem'>;
@@ -216,12 +211,9 @@ export function createLocalStorageStore(key: string = STORAGE_KEY, storage?: Tex
     return loaded(state);
   }
 
-  const enqueue = createSaveQueue((text: string, handedOver) => {
-    target().setItem(key, text);
-    handedOver();
-  });
+  const enqueue = createSaveQueue((text) => target().setItem(key, text));
   const rawStoredText = async () => target().getItem(key) ?? undefined;
-  return { load, save: async (state, handedOver) => enqueue(toStoredText(state), handedOver), rawStoredText, ...backupCodec };
+  return { load, save: async (state) => enqueue(toStoredText(state)), rawStoredText, ...backupCodec };
 }
 
 /**

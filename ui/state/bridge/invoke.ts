@@ -54,10 +54,6 @@
 //   escape, which parses to the same value, and a text that does not parse
 //   still does not; the page holds it one byte a character, half the memory to
 //   lay out and to parse. Without it every text is exactly the host's.
-// - `options.taken`: called once, before the promise settles, when the host
-//   holds the whole request: for a request sent in parts, once every part has
-//   been taken (the command then runs in the host); for one sent in one piece,
-//   as soon as it is sent. Not called when a part is refused.
 // - The interface counts as running inside the host exactly when
 //   `window.__PELVAR_BRIDGE__` is present on the global window object.
 
@@ -67,8 +63,6 @@ export interface InvokeOptions {
   headers?: Record<string, string>;
   /** The answer's long texts are only parsed as JSON: they may come with characters beyond U+00FF escaped. */
   jsonTexts?: boolean;
-  /** Called once the host holds the whole request, before its answer. */
-  taken?: () => void;
 }
 
 export interface PelvarBridge {

@@ -24,10 +24,7 @@ export function selectJson<Row>(db: string, query: string, values: unknown[] = [
   return invoke<Row[]>('plugin:sql|select', { db, query, values }, { jsonTexts: true });
 }
 
-/**
- * Runs a statement; answers the rows affected and the last inserted row id.
- * `taken`, when given, is called once the host holds the whole request (see `invoke`).
- */
-export function execute(db: string, query: string, values: unknown[] = [], taken?: () => void): Promise<[number, number]> {
-  return invoke<[number, number]>('plugin:sql|execute', { db, query, values }, taken ? { taken } : undefined);
+/** Runs a statement; answers the rows affected and the last inserted row id. */
+export function execute(db: string, query: string, values: unknown[] = []): Promise<[number, number]> {
+  return invoke<[number, number]>('plugin:sql|execute', { db, query, values });
 }
