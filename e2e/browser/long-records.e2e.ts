@@ -1,5 +1,5 @@
-// The record pages of a business larger than the demo one: long Turkish names
-// and amounts in the tens of millions. Between the widths where the layout
+// The record pages and the dashboard of a business larger than the demo one:
+// long Turkish names and amounts in the tens of millions. Between the widths where the layout
 // changes, every figure must stay readable where it stands and every record's
 // buttons inside their row, where the pointer can reach them.
 import type { Page } from 'playwright-core';
@@ -102,5 +102,14 @@ describe.each([1120, 1000, 900, 821, 640, 360, 320])('at %i pixels', (width) => 
   ])('keeps the figures and buttons of %s readable and in reach', async (label, rows) => {
     await showPage(page, label);
     expect(await faultsOf(page, rows)).toEqual([]);
+  });
+});
+
+describe.each([1120, 900, 320])('the dashboard at %i pixels', (width) => {
+  beforeAll(() => page.setViewportSize({ width, height: 900 }));
+
+  it('keeps each large total clear of its caption', async () => {
+    await showPage(page, 'Genel Bakış');
+    expect(await faultsOf(page, '.metric-ledger > div')).toEqual([]);
   });
 });
