@@ -45,8 +45,8 @@ beforeAll(async () => {
 /**
  * What the user cannot read or press in each row: a button that is not the
  * topmost element at its centre once scrolled into view, or that sticks out of
- * its row; a money figure whose text crosses another text of the row; a text
- * under a button.
+ * its row; a money figure cut off by a frame that clips, or whose text crosses
+ * another text of the row; a text under a button.
  */
 function faultsOf(target: Page, rowSelector: string): Promise<string[]> {
   return target.evaluate(async (selector) => {
@@ -63,6 +63,11 @@ function faultsOf(target: Page, rowSelector: string): Promise<string[]> {
       );
       for (const figure of leaves.filter((element) => /[₺$€]\d/.test(element.textContent!))) {
         const box = textBox(figure);
+        for (let frame = figure.parentElement; frame; frame = frame.parentElement) {
+          const edges = frame.getBoundingClientRect();
+          const clips = getComputedStyle(frame).overflowX !== 'visible';
+          if (clips && (box.left < edges.left - 0.5 || box.right > edges.right + 0.5)) faults.push(`${figure.textContent} cut off`);
+        }
         for (const other of leaves) {
           if (other === figure) continue;
           const near = textBox(other);
@@ -105,7 +110,7 @@ describe.each([1120, 1000, 900, 821, 640, 360, 320])('at %i pixels', (width) => 
   });
 });
 
-describe.each([1120, 900, 320])('the dashboard at %i pixels', (width) => {
+describe.each([1120, 900, 640, 320])('the dashboard at %i pixels', (width) => {
   beforeAll(() => page.setViewportSize({ width, height: 900 }));
 
   it('keeps each large total clear of its caption', async () => {
