@@ -11,10 +11,15 @@ import { demoBusiness, openBusiness, showPage } from './pages';
 const served = withServedBrowser();
 let page: Page;
 
+const CARD = 'Yapı Kredi Worldcard Platinum İşletme';
 const DEALER = 'Özdemir İnşaat Malzemeleri Sanayi ve Ticaret Ltd. Şti.';
 const MARKET = 'Hepsiburada Premium Mağaza Tahsilatları';
 
-/** The demo business with a long-named dealer and marketplace, each owed ₺12.345.678,90 and $1.234.567,89. */
+/**
+ * The demo business with a long-named card whose periods are ₺12.345.678,90
+ * each, and a long-named dealer and marketplace, each owed ₺12.345.678,90 and
+ * $1.234.567,89.
+ */
 function largeBusiness(): AppState {
   const state = demoBusiness();
   const debt = (id: string, currency: 'TRY' | 'USD', amountMinor: number) => ({
@@ -26,8 +31,17 @@ function largeBusiness(): AppState {
     id, marketplaceId: 'market-large', expectedDate: '2026-07-11', amountMinor, currency, collectedMinor: 0, collections: [],
     source: 'manual' as const, description: 'Temmuz ayı toplu hakediş ödemesi', origin: 'user' as const,
   });
+  const statement = (id: string, statementDate: string, dueDate: string) => ({
+    id, cardId: 'card-large', statementDate, dueDate, statementMinor: 1_234_567_890, currentMinor: 1_234_567_890,
+    minimumMinor: 246_913_578, payments: [], source: 'manual' as const, origin: 'user' as const,
+  });
   return {
     ...state,
+    cards: [...state.cards, {
+      id: 'card-large', bank: 'Yapı ve Kredi Bankası', name: CARD, last4: '9012', limitMinor: 2_500_000_000, statementDay: 1,
+      dueDay: 11, shiftStrategy: 'next-business-day', active: true, color: 'emerald', origin: 'user',
+    }],
+    statements: [...state.statements, statement('stmt-large-july', '2026-07-01', '2026-07-11'), statement('stmt-large-june', '2026-06-01', '2026-06-11')],
     dealers: [...state.dealers, { id: 'dealer-large', name: DEALER, active: true, origin: 'user' }],
     dealerDebts: [...state.dealerDebts, debt('debt-large-try', 'TRY', 1_234_567_890), debt('debt-large-usd', 'USD', 123_456_789)],
     marketplaces: [...state.marketplaces, {
@@ -98,14 +112,17 @@ function faultsOf(target: Page, rowSelector: string): Promise<string[]> {
   }, rowSelector);
 }
 
-describe.each([1120, 1000, 900, 821, 640, 360, 320])('at %i pixels', (width) => {
+describe.each([1440, 1120, 1000, 900, 821, 640, 360, 320])('at %i pixels', (width) => {
   beforeAll(() => page.setViewportSize({ width, height: 900 }));
 
   it.each([
+    ['Kredi Kartları', '.entity-card'],
     ['Bayiler', '.dealer-debt-card'],
     ['Pazaryerleri', '.record-ledger-row'],
   ])('keeps the figures and buttons of %s readable and in reach', async (label, rows) => {
     await showPage(page, label);
+    const history = page.locator('.statement-history:not([open]) summary');
+    if (await history.count()) await history.click();
     expect(await faultsOf(page, rows)).toEqual([]);
   });
 });
