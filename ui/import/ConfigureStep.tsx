@@ -4,7 +4,7 @@ import { formatMoney } from '../engine';
 import { useFocusLanding } from '../shell/modalLayer';
 import type { AppState } from '../state/types';
 import type { ImportMapping, ImportRules } from './applyOrderImport';
-import { channelsOf, chooseMarketplace, waitingDaysOf, type ImportFigures } from './importRules';
+import { chooseMarketplace, waitingDaysOf, type Channel, type ImportFigures } from './importRules';
 import { MappingRow } from './MappingRow';
 import type { ParseResult } from './orderRows';
 import { PreviewTable } from './PreviewTable';
@@ -12,6 +12,8 @@ import { PreviewTable } from './PreviewTable';
 interface ConfigureStepProps {
   state: AppState;
   parsed: ParseResult;
+  /** The file's channels, worked out once per file by the drawer. */
+  channels: readonly Channel[];
   fileName: string;
   rules: ImportRules;
   figures: ImportFigures;
@@ -46,9 +48,8 @@ function SummaryCell({ label, children }: { label: string; children: ReactNode }
 }
 
 /** The second step: the file's figures, a rule per channel, the preview and the apply button. */
-export function ConfigureStep({ state, parsed, fileName, rules, figures, setRule, applying, back, apply }: ConfigureStepProps) {
+export function ConfigureStep({ state, parsed, channels, fileName, rules, figures, setRule, applying, back, apply }: ConfigureStepProps) {
   const { orders, issues } = parsed;
-  const channels = channelsOf(orders);
   const step = useRef<HTMLDivElement>(null);
   useFocusLanding(step);
   return (

@@ -48,9 +48,10 @@ export function OrderImportDrawer({ state, close, save }: OrderImportDrawerProps
   latestState.current = state;
   const unsaved = useRef<UnsavedImport>(undefined);
 
+  // The file's channels, once per file: a pass over every order, which a rule's change need not repeat.
+  const channels = useMemo(() => channelsOf(parsed?.orders ?? []), [parsed]);
   // A rule whose marketplace went while the drawer was open becomes what its row shows. It is set
   // here, before the step is drawn, and kept, so that a retried save still finds the rules it was made with.
-  const channels = useMemo(() => channelsOf(parsed?.orders ?? []), [parsed]);
   const heldRules = rulesOfState(rules, channels, state);
   if (heldRules !== rules) setRules(heldRules);
 
@@ -109,6 +110,7 @@ export function OrderImportDrawer({ state, close, save }: OrderImportDrawerProps
         <ConfigureStep
           state={state}
           parsed={parsed}
+          channels={channels}
           fileName={fileName}
           rules={rules}
           figures={figures}
