@@ -1,9 +1,9 @@
 import { Building2, Check, CreditCard, Store } from 'lucide-react';
-import { memo, useId } from 'react';
+import { memo } from 'react';
 import { relativeDayLabel, type Transaction, type TransactionKind } from '../engine';
 import type { IsoDay } from '../state/types';
+import { CompletionButton, useCompletionIds } from './CompletionButton';
 import { dayText, moneyText, NO_FIGURE } from './figureText';
-import { singleClick } from './singleClick';
 import { StatusBadge } from './StatusBadge';
 import { useAllRows } from './useAllRows';
 
@@ -28,8 +28,7 @@ const TransactionRow = memo(function TransactionRow({
 }: { row: Transaction } & Omit<TransactionTableProps, 'transactions'>) {
   const incoming = row.direction === 'in';
   const amount = moneyText(row.amountMinor, row.currency);
-  // The action reads the same on every row and pays the whole item off: it is described by what it completes.
-  const id = useId();
+  const ids = useCompletionIds();
   return (
     <tr>
       <td>
@@ -41,7 +40,7 @@ const TransactionRow = memo(function TransactionRow({
           <span className={`type-icon type-icon--${row.kind}`}>
             <KindIcon kind={row.kind} />
           </span>
-          <div id={`${id}-item`}>
+          <div id={ids.item}>
             <strong>{row.name}</strong>
             <span>{row.detail}</span>
           </div>
@@ -55,16 +54,14 @@ const TransactionRow = memo(function TransactionRow({
         <StatusBadge status={row.status} />
       </td>
       <td className="numeric">
-        <strong className={incoming ? 'income-text' : undefined} id={`${id}-amount`}>
+        <strong className={incoming ? 'income-text' : undefined} id={ids.amount}>
           {/* An amount that cannot be read has no direction to show either. */}
           {amount === NO_FIGURE ? amount : (incoming ? '+' : '−') + amount}
         </strong>
       </td>
       <td>
         {markComplete && row.status !== 'completed' && (
-          <button type="button" className="row-action" aria-describedby={`${id}-item ${id}-amount`} onClick={singleClick(() => markComplete(row))}>
-            {incoming ? 'Tahsil edildi' : 'Ödendi'}
-          </button>
+          <CompletionButton row={row} ids={ids} className="row-action" markComplete={markComplete} />
         )}
       </td>
     </tr>

@@ -1,11 +1,10 @@
 import { ArrowUpRight, CircleAlert, Clock } from 'lucide-react';
-import { useId } from 'react';
 import { relativeDayLabel, type Transaction, type TransactionFilter } from '../../engine';
 import { moneyText } from '../figureText';
 import { formatDay } from '../../state/days';
 import type { IsoDay } from '../../state/types';
+import { CompletionButton, useCompletionIds } from '../CompletionButton';
 import { Eyebrow } from '../Eyebrow';
-import { singleClick } from '../singleClick';
 
 interface UrgentProps {
   items: readonly Transaction[];
@@ -16,12 +15,11 @@ interface UrgentProps {
 
 function UrgentRow({ item, today, markComplete }: { item: Transaction; today: IsoDay; markComplete: UrgentProps['markComplete'] }) {
   const overdue = item.status === 'overdue';
-  // The button reads the same on every row and pays the whole item off: it is described by what it completes.
-  const id = useId();
+  const ids = useCompletionIds();
   return (
     <article className={`urgent-row urgent-row--${overdue ? 'danger' : 'warning'}`}>
       <span className="urgent-icon">{overdue ? <CircleAlert size={20} /> : <Clock size={20} />}</span>
-      <div className="urgent-copy" id={`${id}-item`}>
+      <div className="urgent-copy" id={ids.item}>
         <strong>{item.name}</strong>
         <span>{item.detail}</span>
       </div>
@@ -29,10 +27,8 @@ function UrgentRow({ item, today, markComplete }: { item: Transaction; today: Is
         <strong>{relativeDayLabel(item.date, today)}</strong>
         <span>{formatDay(item.date, { day: 'numeric', month: 'short' })}</span>
       </div>
-      <strong className="urgent-amount" id={`${id}-amount`}>{moneyText(item.amountMinor, item.currency)}</strong>
-      <button type="button" className="small-action" aria-describedby={`${id}-item ${id}-amount`} onClick={singleClick(() => markComplete(item))}>
-        {item.direction === 'in' ? 'Tahsil edildi' : 'Ödendi'}
-      </button>
+      <strong className="urgent-amount" id={ids.amount}>{moneyText(item.amountMinor, item.currency)}</strong>
+      <CompletionButton row={item} ids={ids} className="small-action" markComplete={markComplete} />
     </article>
   );
 }
